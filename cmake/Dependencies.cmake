@@ -1,0 +1,22 @@
+# Every third-party dependency, found the Debian way. The matching Debian
+# package list is scripts/packages.txt.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)   # no version: Debian's version file is broken
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(nlohmann_json 3 REQUIRED CONFIG)
+find_package(ZLIB REQUIRED)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(BSD REQUIRED IMPORTED_TARGET libbsd)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+set(NB_THIRD_PARTY_LIBS
+    SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
+    nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP PkgConfig::BSD PkgConfig::CURL
+    Threads::Threads)
