@@ -338,8 +338,15 @@ TEST(SettingsStore, FlushSurvivesKillAtAnyMoment) {
             }
         }
         ::close(ready[1]);
+        // A failed assertion below must not leave the writer running.
+        struct KillOnExit {
+            pid_t pid;
+            ~KillOnExit() {
+                if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
+            }
+        } guard{child};
         char byte;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1); // the child is flushing now
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child never flushed";
         ::close(ready[0]);
         // A reader process racing the writer sees whole states only.
         for (int i = 0; i < 3; ++i)
@@ -348,6 +355,7 @@ TEST(SettingsStore, FlushSurvivesKillAtAnyMoment) {
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        guard.pid = 0;
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
         expectOneCompleteState(path);
     }
