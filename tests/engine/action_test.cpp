@@ -199,10 +199,22 @@ TEST_F(ActionTest, RemoveSelfInASequenceDetachesTheNodeAndStopsTheRest) {
     int after = 0;
     child->runAction(Sequence::create({FadeOut::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { ++after; })}));
     child->runAction(MoveBy::create(1, {1, 0}));
-    step(0.05f, 3);
+    step(0); // drop the creation reference: the actions are what keeps the child alive
+    child->retain();
+    step(0.05f, 2);
     EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_EQ(after, 0); // the sequence was stopped by the clean-up
-    step(0.05f, 3);      // and the node is gone without anything touching it
+    EXPECT_EQ(child->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(child->getReferenceCount(), 1u); // the action manager let go
+    child->release();
+}
+
+TEST_F(ActionTest, RemoveSelfOfTheLastReferenceDestroysTheNodeAfterTheUpdate) {
+    Node* child = Node::create();
+    scene->addChild(child);
+    child->runAction(Sequence::create({DelayTime::create(0.05f), RemoveSelf::create()}));
+    step(0.05f, 3); // under the sanitizers this also proves nothing touches it afterwards
     EXPECT_EQ(scene->getChildrenCount(), 1u);
 }
 
