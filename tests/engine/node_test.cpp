@@ -373,3 +373,39 @@ TEST_F(NodeTest, MutatorsMarkTheSceneDirty) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts calls of each add form, as the UI's entity does its bookkeeping per add.
+class CountingParent : public eng::Node {
+public:
+    static CountingParent* create() {
+        auto* p = new CountingParent();
+        p->autorelease();
+        return p;
+    }
+    void addChild(eng::Node* child) override {
+        ++adds;
+        Node::addChild(child);
+    }
+    void addChild(eng::Node* child, int z) override {
+        ++adds;
+        Node::addChild(child, z);
+    }
+    void addChild(eng::Node* child, int z, int tag) override {
+        ++adds;
+        Node::addChild(child, z, tag);
+    }
+    int adds = 0;
+};
+
+TEST_F(NodeTest, EachAddFormReachesAnOverrideExactlyOnce) {
+    CountingParent* p = CountingParent::create();
+    p->addChild(eng::Node::create());
+    p->addChild(eng::Node::create(), 1);
+    p->addChild(eng::Node::create(), 1, 9);
+    EXPECT_EQ(p->adds, 3);
+    EXPECT_EQ(p->getChildrenCount(), 3u);
+}
+
+} // namespace
