@@ -6,8 +6,8 @@
 
 namespace eng {
 
-// NOTE: seam for FileUtils. Until the file utilities are merged this returns `name`
-// unchanged; afterwards it asks `FileUtils::fullPathForFilename`.
+// Asks `FileUtils::fullPathForFilename` (search paths, resolution folder); a name that is
+// found nowhere comes back unchanged, so the caller's failure line names it.
 std::string resolveResourcePath(const std::string& name);
 
 // The folder part of `path` with its trailing '/', or "" for a bare name.
