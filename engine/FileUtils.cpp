@@ -21,7 +21,9 @@ namespace {
 
 constexpr const char* kTag = "FileUtils";
 
-bool isAbsolute(const std::string& p) { return !p.empty() && p[0] == '/'; }
+bool isAbsolute(const std::string& p) {
+    return !p.empty() && p[0] == '/';
+}
 
 std::string withSlash(std::string p) {
     if (!p.empty() && p.back() != '/') p += '/';
@@ -61,7 +63,8 @@ std::string envOrEmpty(const char* name) {
 bool makeDirectories(const std::string& path) {
     if (path.empty()) return false;
     std::string p = path;
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
     if (isDirectory(p)) return true;
     const std::string parent = parentOf(p);
     if (parent != p && !isDirectory(parent) && !makeDirectories(parent)) return false;
@@ -82,8 +85,7 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
         return false;
     }
     if (static_cast<uint64_t>(st.st_size) > FileUtils::kMaxReadBytes) {
-        ENG_WARN(kTag, "file too large (%lld bytes): %s", static_cast<long long>(st.st_size),
-                 path.c_str());
+        ENG_WARN(kTag, "file too large (%lld bytes): %s", static_cast<long long>(st.st_size), path.c_str());
         ::close(fd);
         return false;
     }
@@ -117,8 +119,7 @@ struct ZipCloser {
 
 bool currentEntryName(unzFile zf, std::string& name, unz_file_info64& info) {
     std::vector<char> buf(65536 + 1);
-    if (unzGetCurrentFileInfo64(zf, &info, buf.data(), buf.size() - 1, nullptr, 0, nullptr, 0) !=
-        UNZ_OK)
+    if (unzGetCurrentFileInfo64(zf, &info, buf.data(), buf.size() - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
         return false;
     const size_t len = info.size_filename < buf.size() - 1 ? info.size_filename : buf.size() - 1;
     name.assign(buf.data(), len);
@@ -144,8 +145,7 @@ bool readCurrentEntry(unzFile zf, const unz_file_info64& info, const std::string
     for (;;) {
         const int n = unzReadCurrentFile(zf, chunk, sizeof chunk);
         if (n < 0) {
-            ENG_WARN(kTag, "corrupt zip entry %s in %s (error %d)", name.c_str(), zipPath.c_str(),
-                     n);
+            ENG_WARN(kTag, "corrupt zip entry %s in %s (error %d)", name.c_str(), zipPath.c_str(), n);
             unzCloseCurrentFile(zf);
             return false;
         }
@@ -159,8 +159,7 @@ bool readCurrentEntry(unzFile zf, const unz_file_info64& info, const std::string
     }
     // NOTE: the CRC is only verified here, after the whole entry was read.
     if (unzCloseCurrentFile(zf) != UNZ_OK || data.size() != info.uncompressed_size) {
-        ENG_WARN(kTag, "corrupt zip entry %s in %s (checksum or size)", name.c_str(),
-                 zipPath.c_str());
+        ENG_WARN(kTag, "corrupt zip entry %s in %s (checksum or size)", name.c_str(), zipPath.c_str());
         return false;
     }
     out = std::move(data);
@@ -224,8 +223,7 @@ std::vector<std::string> FileUtils::defaultSearchPaths() {
         paths.push_back(assets);
     };
     Dl_info info;
-    if (::dladdr(reinterpret_cast<void*>(&FileUtils::defaultSearchPaths), &info) != 0 &&
-        info.dli_fname) {
+    if (::dladdr(reinterpret_cast<void*>(&FileUtils::defaultSearchPaths), &info) != 0 && info.dli_fname) {
         char real[PATH_MAX];
         if (::realpath(info.dli_fname, real)) addAssetsBeside(real);
     }
@@ -466,8 +464,8 @@ bool FileUtils::unzipToDirectory(const std::string& zipPath, const std::string& 
         std::string name;
         if (!currentEntryName(zip.zf, name, info)) break;
         if (!isSafeEntryName(name)) {
-            ENG_WARN(kTag, "refused zip entry \"%s\" in %s: it leaves the destination",
-                     name.c_str(), path.c_str());
+            ENG_WARN(kTag, "refused zip entry \"%s\" in %s: it leaves the destination", name.c_str(),
+                     path.c_str());
             allExtracted = false;
         } else if (name.back() == '/') {
             if (!createDirectory(dest + name)) return false;

@@ -74,16 +74,15 @@ bool isStorableAsIs(const std::string& s) {
     return true;
 }
 
-constexpr char kBase64Chars[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kBase64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string base64Encode(const std::string& in) {
     std::string out;
     out.reserve((in.size() + 2) / 3 * 4);
     size_t i = 0;
     for (; i + 3 <= in.size(); i += 3) {
-        const uint32_t v = uint32_t(uint8_t(in[i])) << 16 | uint32_t(uint8_t(in[i + 1])) << 8 |
-                           uint8_t(in[i + 2]);
+        const uint32_t v =
+            uint32_t(uint8_t(in[i])) << 16 | uint32_t(uint8_t(in[i + 1])) << 8 | uint8_t(in[i + 2]);
         out += kBase64Chars[v >> 18];
         out += kBase64Chars[(v >> 12) & 63];
         out += kBase64Chars[(v >> 6) & 63];
@@ -206,12 +205,11 @@ bool preserveDamagedFile(const std::string& path) {
         struct stat st;
         if (::lstat(keep.c_str(), &st) == 0) continue;
         if (::rename(path.c_str(), keep.c_str()) == 0 || errno == ENOENT) return true;
-        ENG_WARN(kTag, "cannot keep damaged settings file %s as %s: %s", path.c_str(),
-                 keep.c_str(), std::strerror(errno));
+        ENG_WARN(kTag, "cannot keep damaged settings file %s as %s: %s", path.c_str(), keep.c_str(),
+                 std::strerror(errno));
         return false;
     }
-    ENG_WARN(kTag, "cannot keep damaged settings file %s: too many .corrupt copies",
-             path.c_str());
+    ENG_WARN(kTag, "cannot keep damaged settings file %s: too many .corrupt copies", path.c_str());
     return false;
 }
 
@@ -224,7 +222,9 @@ SettingsStore* SettingsStore::getInstance() {
     return instance;
 }
 
-SettingsStore::SettingsStore(const std::string& path) { open(path); }
+SettingsStore::SettingsStore(const std::string& path) {
+    open(path);
+}
 
 bool SettingsStore::open(const std::string& path) {
     mPath = path;
@@ -234,13 +234,16 @@ bool SettingsStore::open(const std::string& path) {
     std::string text;
     int err = 0;
     switch (readFile(path, text, err)) {
-    case ReadResult::Missing: return true;
+    case ReadResult::Missing:
+        return true;
     case ReadResult::Failed:
-        ENG_WARN(kTag, "settings file %s unreadable (%s): read as empty, kept as .corrupt",
+        ENG_WARN(kTag,
+                 "settings file %s unreadable (%s): read as empty; the next flush keeps a .corrupt copy",
                  path.c_str(), std::strerror(err));
         mPreservePending = true;
         return false;
-    case ReadResult::Ok: break;
+    case ReadResult::Ok:
+        break;
     }
 
     std::map<std::string, Value> loaded;
@@ -248,8 +251,7 @@ bool SettingsStore::open(const std::string& path) {
         const json root = json::parse(text);
         if (!root.is_object()) throw std::runtime_error("not an object");
         const auto values = root.find("values");
-        if (values == root.end() || !values->is_object())
-            throw std::runtime_error("no \"values\" object");
+        if (values == root.end() || !values->is_object()) throw std::runtime_error("no \"values\" object");
         for (const auto& [key, value] : values->items())
             loaded[key] = valueFromJson(value);
         const auto encoded = root.find("base64Keys");
@@ -259,7 +261,7 @@ bool SettingsStore::open(const std::string& path) {
                 loaded[base64Decode(key)] = valueFromJson(value);
         }
     } catch (const std::exception& e) {
-        ENG_WARN(kTag, "settings file %s corrupt (%s): read as empty, kept as .corrupt",
+        ENG_WARN(kTag, "settings file %s corrupt (%s): read as empty; the next flush keeps a .corrupt copy",
                  path.c_str(), e.what());
         mPreservePending = true;
         return false;
@@ -275,7 +277,9 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) con
     return v ? *v : defaultValue;
 }
 
-void SettingsStore::setBoolForKey(const std::string& key, bool value) { mValues[key] = value; }
+void SettingsStore::setBoolForKey(const std::string& key, bool value) {
+    mValues[key] = value;
+}
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const {
     const auto it = mValues.find(key);
@@ -284,10 +288,11 @@ int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) co
     return v ? *v : defaultValue;
 }
 
-void SettingsStore::setIntegerForKey(const std::string& key, int value) { mValues[key] = value; }
+void SettingsStore::setIntegerForKey(const std::string& key, int value) {
+    mValues[key] = value;
+}
 
-std::string SettingsStore::getStringForKey(const std::string& key,
-                                           const std::string& defaultValue) const {
+std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
     const auto it = mValues.find(key);
     if (it == mValues.end()) return defaultValue;
     const std::string* v = std::get_if<std::string>(&it->second);
@@ -298,9 +303,13 @@ void SettingsStore::setStringForKey(const std::string& key, const std::string& v
     mValues[key] = value;
 }
 
-void SettingsStore::deleteValueForKey(const std::string& key) { mValues.erase(key); }
+void SettingsStore::deleteValueForKey(const std::string& key) {
+    mValues.erase(key);
+}
 
-bool SettingsStore::hasKey(const std::string& key) const { return mValues.count(key) != 0; }
+bool SettingsStore::hasKey(const std::string& key) const {
+    return mValues.count(key) != 0;
+}
 
 bool SettingsStore::flush() {
     std::string text;

@@ -40,8 +40,7 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
     void setIntegerForKey(const std::string& key, int value);
-    std::string getStringForKey(const std::string& key,
-                                const std::string& defaultValue = "") const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
     void setStringForKey(const std::string& key, const std::string& value);
 
     void deleteValueForKey(const std::string& key);

@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-FileUtils& files() { return *FileUtils::getInstance(); }
+FileUtils& files() {
+    return *FileUtils::getInstance();
+}
 
 // Sets or clears environment variables for one scope.
 class EnvScope {
@@ -57,8 +59,8 @@ void makeZip(const std::string& path, const std::vector<ZipEntry>& entries) {
     ASSERT_NE(zf, nullptr);
     for (const ZipEntry& e : entries) {
         zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                        e.method, e.method ? Z_DEFAULT_COMPRESSION : 0, 0),
+        ASSERT_EQ(zipOpenNewFileInZip64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.method,
+                                        e.method ? Z_DEFAULT_COMPRESSION : 0, 0),
                   ZIP_OK);
         if (!e.data.empty()) {
             ASSERT_EQ(zipWriteInFileInZip(zf, e.data.data(), unsigned(e.data.size())), ZIP_OK);
@@ -78,7 +80,9 @@ std::string noise(size_t n) {
     return s;
 }
 
-std::string asString(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::string asString(const std::vector<uint8_t>& v) {
+    return std::string(v.begin(), v.end());
+}
 
 size_t countMentions(const std::string& text) {
     size_t n = 0;
@@ -136,9 +140,9 @@ TEST(FileUtils, WritablePathIsCreatedOnDemandAndEndsWithSlash) {
 TEST(FileUtils, SearchOrderTriesResolutionFolderThenPlainNamePerSearchPath) {
     TempDir dir;
     const std::string a = dir / "a", b = dir / "b", c = dir / "c";
-    for (const char* f : {"a/both.png", "a/images-medium/res.png", "a/res.png", "b/only-b.png",
-                          "b/images-medium/both.png", "b/images-medium/medium-b.png",
-                          "a/images-small/small.png", "c/both.png", "b/sub/deep.png"})
+    for (const char* f :
+         {"a/both.png", "a/images-medium/res.png", "a/res.png", "b/only-b.png", "b/images-medium/both.png",
+          "b/images-medium/medium-b.png", "a/images-small/small.png", "c/both.png", "b/sub/deep.png"})
         nbtest::writeBytes(dir / f, f);
     fs::create_directories(dir / "a/dir.png");
 
@@ -152,13 +156,13 @@ TEST(FileUtils, SearchOrderTriesResolutionFolderThenPlainNamePerSearchPath) {
         std::string expected;
     };
     const Case cases[] = {
-        {"res.png", a + "/images-medium/res.png"},     // resolution folder before plain name
-        {"both.png", a + "/both.png"},                 // earlier search path before resolution
+        {"res.png", a + "/images-medium/res.png"}, // resolution folder before plain name
+        {"both.png", a + "/both.png"},             // earlier search path before resolution
         {"medium-b.png", b + "/images-medium/medium-b.png"},
         {"only-b.png", b + "/only-b.png"},
         {"sub/deep.png", b + "/sub/deep.png"},
-        {"small.png", ""},                             // another resolution folder is not tried
-        {"dir.png", ""},                               // folders are not files
+        {"small.png", ""}, // another resolution folder is not tried
+        {"dir.png", ""},   // folders are not files
         {"missing.png", ""},
         {"", ""},
     };
@@ -191,7 +195,8 @@ TEST(FileUtils, DefaultSearchPathsStartWithAssetDirFromEnvironment) {
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths[0], dir.path() + "/");
     env.set("NB_ASSET_DIR", nullptr);
-    for (const std::string& p : FileUtils::defaultSearchPaths()) EXPECT_NE(p, dir.path() + "/");
+    for (const std::string& p : FileUtils::defaultSearchPaths())
+        EXPECT_NE(p, dir.path() + "/");
 }
 
 // --- reads and writes --------------------------------------------------------------
@@ -240,8 +245,8 @@ TEST(FileUtils, FailedReadsAndWritesLogOneLineNamingTheFile) {
          dir / "nope.txt"},
         {"missing relative", [&] { return files().getDataFromFile("nope.txt", out); }, "nope.txt"},
         {"folder", [&] { return files().getDataFromFile(dir / "folder", out); }, dir / "folder"},
-        {"write into missing folder",
-         [&] { return files().writeStringToFile("x", dir / "no/such.txt"); }, dir / "no/such.txt"},
+        {"write into missing folder", [&] { return files().writeStringToFile("x", dir / "no/such.txt"); },
+         dir / "no/such.txt"},
         {"remove missing", [&] { return files().removeFile(dir / "gone.txt"); }, dir / "gone.txt"},
     };
     for (const Case& c : cases) {
@@ -317,11 +322,11 @@ TEST_F(FileUtilsZip, BadArchivesAndEntriesFailWithOneLogLine) {
 
     // Claim an absurd size for "a.txt" in the central directory.
     std::string huge = bytes;
-    for (size_t p = huge.find("PK\x01\x02"); p != std::string::npos;
-         p = huge.find("PK\x01\x02", p + 4)) {
+    for (size_t p = huge.find("PK\x01\x02"); p != std::string::npos; p = huge.find("PK\x01\x02", p + 4)) {
         if (huge.compare(p + 46, 5, "a.txt") != 0) continue;
         const uint32_t claimed = 0x7FFFFFF0u;
-        for (int i = 0; i < 4; ++i) huge[p + 24 + i] = static_cast<char>(claimed >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            huge[p + 24 + i] = static_cast<char>(claimed >> (8 * i));
     }
     ASSERT_NE(huge, bytes);
     nbtest::writeBytes(mDir / "huge.zip", huge);
@@ -360,12 +365,16 @@ TEST_F(FileUtilsZip, BadArchivesAndEntriesFailWithOneLogLine) {
 
 TEST(FileUtils, EntryNamesThatLeaveTheDestinationAreUnsafe) {
     const std::pair<std::string, bool> cases[] = {
-        {"a.txt", true},     {"a/b/", true},     {"./a", true},      {"..a", true},
-        {"a..", true},       {"a/..b/c", true},  {"../a", false},    {"a/../b", false},
-        {"a/..", false},     {"..", false},      {"../", false},     {"/abs", false},
-        {"", false},         {std::string("a\0/../b", 7), false},
+        {"a.txt", true}, {"a/b/", true},
+        {"./a", true},   {"..a", true},
+        {"a..", true},   {"a/..b/c", true},
+        {"../a", false}, {"a/../b", false},
+        {"a/..", false}, {"..", false},
+        {"../", false},  {"/abs", false},
+        {"", false},     {std::string("a\0/../b", 7), false},
     };
-    for (const auto& [name, safe] : cases) EXPECT_EQ(FileUtils::isSafeEntryName(name), safe) << name;
+    for (const auto& [name, safe] : cases)
+        EXPECT_EQ(FileUtils::isSafeEntryName(name), safe) << name;
 }
 
 TEST_F(FileUtilsZip, UnzipExtractsEveryEntry) {

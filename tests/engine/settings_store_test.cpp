@@ -2,6 +2,8 @@
 // files, and atomic flushes under kill -9.
 #include "engine/SettingsStore.h"
 
+#include "engine/FileUtils.h"
+
 #include "storage_test_support.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,17 @@ TEST(SettingsStore, TypedValuesSurviveRestart) {
 }
 
 // A read of a missing key, or of a key of another type, gives the default.
+TEST(SettingsStore, SharedStoreLivesInWritableFolder) {
+    TempDir dir;
+    eng::FileUtils::getInstance()->setWritablePath(dir / "data");
+    SettingsStore* store = SettingsStore::getInstance();
+    ASSERT_EQ(store, SettingsStore::getInstance());
+    EXPECT_EQ(store->getPath(), dir / "data/settings.json");
+    store->setIntegerForKey("PlayTimesKey", 3);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(SettingsStore(dir / "data/settings.json").getIntegerForKey("PlayTimesKey"), 3);
+}
+
 TEST(SettingsStore, DefaultsForMissingKeysAndOtherTypes) {
     TempDir dir;
     const std::string path = dir / "settings.json";
@@ -64,16 +77,13 @@ TEST(SettingsStore, DefaultsForMissingKeysAndOtherTypes) {
     SettingsStore store(path);
     struct Case {
         const char* key;
-        bool asBool;  // read with default true
-        int asInt;    // read with default -7
+        bool asBool;        // read with default true
+        int asInt;          // read with default -7
         const char* asText; // read with default "dflt"
     };
     const Case cases[] = {
-        {"missing", true, -7, "dflt"},
-        {"b", false, -7, "dflt"},
-        {"i", true, 42, "dflt"},
-        {"s", true, -7, "text"},
-        {"zero", true, -7, "0"}, // text "0" is not an int and not false
+        {"missing", true, -7, "dflt"}, {"b", false, -7, "dflt"}, {"i", true, 42, "dflt"},
+        {"s", true, -7, "text"},       {"zero", true, -7, "0"}, // text "0" is not an int and not false
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -127,7 +137,8 @@ TEST(SettingsStore, NothingReachesDiskBeforeFlush) {
 
 TEST(SettingsStore, AwkwardKeysAndValuesRoundTrip) {
     std::string allBytes;
-    for (int i = 0; i < 100000; ++i) allBytes += static_cast<char>(i % 256);
+    for (int i = 0; i < 100000; ++i)
+        allBytes += static_cast<char>(i % 256);
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"empty", ""},
         {"nul inside", std::string("a\0b", 3)},
@@ -327,15 +338,24 @@ TEST(SettingsStore, FlushSurvivesKillAtAnyMoment) {
             }
         }
         ::close(ready[1]);
+        // A failed assertion below must not leave the writer running.
+        struct KillOnExit {
+            pid_t pid;
+            ~KillOnExit() {
+                if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
+            }
+        } guard{child};
         char byte;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1); // the child is flushing now
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child never flushed";
         ::close(ready[0]);
         // A reader process racing the writer sees whole states only.
-        for (int i = 0; i < 3; ++i) expectOneCompleteState(path);
+        for (int i = 0; i < 3; ++i)
+            expectOneCompleteState(path);
         ::usleep(std::uniform_int_distribution<unsigned>(0, 5000)(rng));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        guard.pid = 0;
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
         expectOneCompleteState(path);
     }
