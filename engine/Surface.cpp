@@ -307,9 +307,9 @@ void Surface::handleEvent(const SDL_Event& e) {
             enterBackground();
             requestQuit();
             break;
+        // NOTE: not HIDDEN: X11 reports the new window hidden for a moment while mapping it.
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: enterBackground(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED: enterForeground(); break;
         case SDL_WINDOWEVENT_EXPOSED:
