@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/MoveTo.h"
 #include "engine/SettingsStore.h"
+#include "engine/Sprite.h"
 
 #include <algorithm>
 #include <climits>
@@ -52,7 +53,7 @@ KoGrid* KoGrid::createWithColumnAndRowNum(int column, int row) {
 }
 
 bool KoGrid::initWithColumnAndRowNum(int column, int row) {
-    if (!eng::Node::init()) return false;
+    if (!LuEntity::init()) return false;
     // Cell draws take a remainder by the size: a board without cells cannot play.
     if (column < 1 || row < 1) {
         ENG_WARN(kTag, "refused a board of %d x %d cells", column, row);
@@ -61,6 +62,16 @@ bool KoGrid::initWithColumnAndRowNum(int column, int row) {
     _rowNum = row;
     _columnNum = column;
     _isAutoAddTile = true;
+    if (eng::Sprite* background = eng::Sprite::create(kBackgroundFile)) addChild(background);
+    for (int x = 0; x < _columnNum; ++x) {
+        for (int y = 0; y < _rowNum; ++y) {
+            eng::Sprite* cell = eng::Sprite::create(kCellFile);
+            if (!cell) continue;
+            cell->setColor(eng::Color3B(225, 225, 225));
+            cell->setPosition(calculatePosition({x, y}));
+            addChild(cell, 1);
+        }
+    }
     resetToOriginalState();
     return true;
 }

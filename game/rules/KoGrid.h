@@ -11,7 +11,9 @@
 
 #include "game/rules/KoTilePosition.h"
 
-#include "engine/Node.h"
+#include "ui/LuEntity.h"
+
+#include "engine/Types.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ namespace eng {
 class SettingsStore;
 }
 
-class KoGrid : public eng::Node {
+class KoGrid : public LuEntity {
 public:
     // Fixed int base: any int converts safely, and values other than 0..3 mean no direction.
     enum EScreenSlideDirection : int { Right = 0, Up = 1, Left = 2, Down = 3 };

@@ -10,6 +10,7 @@
 #include "engine/MoveBy.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
+#include "engine/Sprite.h"
 
 #include <cstdio>
 
@@ -55,7 +56,7 @@ bool KoTile::initWithLevel(int level) {
 }
 
 bool KoTile::init() {
-    if (!eng::Node::init()) return false;
+    if (!LuEntity::init()) return false;
     _scoreText.clear();
     _isHighestValue = false;
     _displayHighestColorValue = 6;
@@ -65,7 +66,14 @@ bool KoTile::init() {
     return true;
 }
 
-void KoTile::buildPicture() {}
+void KoTile::buildPicture() {
+    // A missing file yields null and the engine's line naming it; the tile plays on unseen.
+    eng::Sprite* box = eng::Sprite::create(kBoxFile);
+    if (box) {
+        addChild(box);
+        _box = box;
+    }
+}
 
 void KoTile::setNumberText(const std::string& text) { _numberText = text; }
 

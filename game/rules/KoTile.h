@@ -6,9 +6,11 @@
 
 #include "game/rules/KoTilePosition.h"
 
-#include "engine/Node.h"
+#include "ui/LuEntity.h"
 
-class KoTile : public eng::Node {
+#include <string>
+
+class KoTile : public LuEntity {
 public:
     static constexpr const char* kBoxFile = "box_number.png";
     static constexpr const char* kNumberFont = "Comfortaa-Bold.ttf";

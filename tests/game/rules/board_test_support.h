@@ -9,6 +9,7 @@
 #include "game/rules/KoTile.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 
@@ -48,6 +49,8 @@ protected:
     void SetUp() override {
         eng::Director* director = eng::Director::getInstance();
         director->reset();
+        // What screen adaptation picks for a small window.
+        eng::FileUtils::getInstance()->setResolutionDirectory("images-small");
         scene = eng::Scene::create();
         director->runWithScene(scene);
         previousRandom = KoRandomSource::setCurrent(&random);
