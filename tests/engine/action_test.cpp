@@ -155,6 +155,15 @@ TEST_F(ActionTest, SequenceStepsOverSeveralPartsInOneLargeStep) {
     EXPECT_NEAR(node->getPositionX(), 23, 1e-3f);
 }
 
+TEST_F(ActionTest, TwoPartFormsMatchTheListForms) {
+    int calls = 0;
+    node->runAction(Sequence::create(MoveBy::create(0.1f, {5, 0}), CallFunc::create([&] { ++calls; })));
+    node->runAction(Spawn::create(MoveBy::create(0.1f, {0, 5}), CallFunc::create([&] { ++calls; })));
+    step(0.1f);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(node->getPosition(), Vec2(5, 5));
+}
+
 TEST_F(ActionTest, SpawnRunsPartsTogetherForTheLongestDuration) {
     int calls = 0;
     auto* spawn = Spawn::create({MoveBy::create(1, {100, 0}), ScaleTo::create(0.5f, 2),
