@@ -71,6 +71,9 @@ bool AudioEngine::ensureOpen() {
         ENG_WARN(kTag, "no audio device (%s); playing silently", reason.c_str());
     }
     _open = true;
+    // NOTE: SDL_mixer records a pause as the SDL_GetTicks() of the moment, so a pause in
+    // the first millisecond after SDL starts is stored as 0 and silently ignored.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
