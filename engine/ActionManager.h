@@ -1,0 +1,65 @@
+// Runs the actions of every node. A scheduler client: the Director schedules its update
+// first, so actions advance before any other timer of the frame. Depends on: Action, Node.
+//
+// - an action retains its target (and is retained) while it runs;
+// - per-target pause: a paused target's actions do not advance;
+// - each frame a target's actions step in the order they were started; an action started
+//   during the update first steps in the next one; a finished action is stopped and
+//   dropped after its step;
+// - stopping actions (even the running one, e.g. by RemoveSelf) during the update is safe:
+//   the objects are released once the update is over.
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // `paused` is the target's state when it has no running action yet.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    std::size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Entry {
+        Node* target = nullptr;
+        std::vector<Action*> actions; // nullptr = removed during an update
+        bool paused = false;
+        bool removed = false;
+    };
+
+    Entry* find(const Node* target) const;
+    void detachAction(Entry* entry, std::size_t index);
+    void dropEntryIfEmpty(Entry* entry);
+    void flushDeferred();
+
+    std::vector<Entry*> _entries; // first-action order
+    std::unordered_map<const Node*, Entry*> _byTarget;
+    std::vector<Action*> _deferredActions;
+    std::vector<Node*> _deferredTargets;
+    bool _updating = false;
+};
+
+} // namespace eng

@@ -1,0 +1,107 @@
+// File utilities: the writable folder, resource lookup through ordered search
+// paths plus one resolution folder, whole-file reads, atomic writes and zip
+// archives (minizip).
+//
+// Paths. Reads of a relative name (getDataFromFile, getStringFromFile, the zip
+// readers, isFileExist) resolve it through the search paths only; absolute
+// paths are used as they are. Every other operation (writes, directories,
+// removal, unzip destinations) takes its path as given.
+//
+// Failures return false or empty and write one log line naming the file.
+// Queries (fullPathForFilename, isFileExist, isDirectoryExist) never log: the
+// layers above probe with them.
+//
+// Any thread: the configuration (search paths, resolution folder, writable
+// folder) is lock-protected; the operations themselves touch no shared state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+public:
+    // Largest file or zip entry any read accepts; a larger (or claimed
+    // larger) one fails instead of exhausting memory.
+    static constexpr size_t kMaxReadBytes = size_t(256) << 20;
+
+    static FileUtils* getInstance();
+
+    // --- writable folder --------------------------------------------------
+    // Ends with "/". Created on first use. Default (see defaultWritablePath):
+    // $NUMBROOK_DATA_DIR, else $XDG_DATA_HOME/numbrook/, else
+    // $HOME/.local/share/numbrook/.
+    std::string getWritablePath();
+    // A relative dir is made absolute against the current folder; an empty
+    // one restores the default. The launcher's --data-dir lands here.
+    // NOTE: call it before the settings store is first used; the store fixes
+    // its file path on creation.
+    void setWritablePath(const std::string& dir);
+    static std::string defaultWritablePath();
+
+    // --- resources ----------------------------------------------------------
+    // Each entry is stored with a trailing "/"; empty entries are dropped.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    std::vector<std::string> getSearchPaths() const;
+    // $NB_ASSET_DIR when set, then the folder "assets" beside libnumbrook.so,
+    // then "assets" beside the executable (each of the last two only when it
+    // exists). This is what the library starts with.
+    static std::vector<std::string> defaultSearchPaths();
+
+    // One folder such as "images-medium"; "" for none.
+    void setResolutionDirectory(const std::string& dir);
+    std::string getResolutionDirectory() const;
+
+    // For each search path in order: path + resolution folder + name, then
+    // path + name. The first regular file found wins; "" when none. An
+    // absolute name is returned as is when it exists.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+
+    // --- folders and files --------------------------------------------------
+    bool isDirectoryExist(const std::string& path) const;
+    // Creates missing parents too; true when the folder exists afterwards.
+    bool createDirectory(const std::string& path);
+    bool removeFile(const std::string& path);
+
+    bool getDataFromFile(const std::string& name, std::vector<uint8_t>& out) const;
+    // "" on failure (logged) as well as for an empty file.
+    std::string getStringFromFile(const std::string& name) const;
+
+    // Atomic: a temporary file in the same folder is written and synced,
+    // renamed over the target, and the folder synced. A crash at any moment
+    // leaves the old contents or the new. The folder must exist.
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path);
+    bool writeStringToFile(const std::string& text, const std::string& path);
+    static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+    // --- zip archives -------------------------------------------------------
+    bool getFileDataFromZip(const std::string& zipPath, const std::string& entryName,
+                            std::vector<uint8_t>& out) const;
+    // Entry names in archive order; empty (and logged) for a bad archive.
+    std::vector<std::string> listZipEntries(const std::string& zipPath) const;
+    // Extracts every entry under destDir (created if missing). Entries whose
+    // names could land outside destDir (absolute, or with a ".." component)
+    // are logged and skipped. A read or write failure stops the extraction;
+    // entries written before it stay. True only when every entry was
+    // extracted.
+    bool unzipToDirectory(const std::string& zipPath, const std::string& destDir);
+    static bool isSafeEntryName(const std::string& name);
+
+private:
+    FileUtils();
+    std::string resolveForRead(const std::string& name) const;
+
+    mutable std::mutex mMutex;
+    std::vector<std::string> mSearchPaths;
+    std::string mResolutionDirectory; // "" or ends with "/"
+    std::string mWritablePath;        // "" until first computed
+    bool mWritableReady = false;      // created (or creation attempted)
+};
+
+} // namespace eng

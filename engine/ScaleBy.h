@@ -1,0 +1,21 @@
+// Multiplies a node's scale by a factor over a duration. Depends on: ScaleTo.
+#pragma once
+
+#include "engine/ScaleTo.h"
+
+namespace eng {
+
+class ScaleBy : public ScaleTo {
+public:
+    static ScaleBy* create(float duration, float scale);
+    static ScaleBy* create(float duration, float scaleX, float scaleY);
+
+    ScaleBy* clone() const override;
+    ScaleBy* reverse() const override;
+    void startWithTarget(Node* target) override;
+
+protected:
+    ScaleBy() = default;
+};
+
+} // namespace eng

@@ -1,0 +1,61 @@
+// Key-value settings store: bool, int and text values under text keys, kept
+// in one JSON file and written atomically on flush().
+//
+// - Setters change memory only; nothing reaches the disk until flush(). The
+//   callers flush at once where a value must survive a crash.
+// - A read of a missing key, or of a key holding another type, returns the
+//   given default. A setter replaces the old value whatever its type.
+// - Keys and text values are byte strings; any bytes round-trip (see the
+//   file format in SettingsStore.cpp).
+// - A corrupt or unreadable file is logged once and read as empty; before the
+//   first flush replaces it, it is kept as "<file>.corrupt" (".corrupt.1", ...
+//   when that name is taken).
+// - Engine thread only. Other processes may read the file at any time: they
+//   see the old contents or the new, never a mix.
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace eng {
+
+class SettingsStore {
+public:
+    // The process-wide store, in the file "settings.json" in the writable
+    // folder (FileUtils::getWritablePath()), loaded on first use.
+    static SettingsStore* getInstance();
+    static constexpr const char* kFileName = "settings.json";
+
+    // A store of its own on the file at path (tests, tools).
+    explicit SettingsStore(const std::string& path);
+
+    // Drops what is in memory and loads path. False when the file was
+    // corrupt or unreadable (then the store is empty); a missing file is an
+    // empty store and gives true.
+    bool open(const std::string& path);
+    const std::string& getPath() const { return mPath; }
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    void setBoolForKey(const std::string& key, bool value);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    void setIntegerForKey(const std::string& key, int value);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    void deleteValueForKey(const std::string& key);
+    bool hasKey(const std::string& key) const;
+
+    // Writes every value now. False (and one log line) when the file could
+    // not be written; the old file is then untouched.
+    bool flush();
+
+private:
+    using Value = std::variant<bool, int, std::string>;
+
+    std::string mPath;
+    std::map<std::string, Value> mValues;
+    bool mPreservePending = false; // the file on disk is damaged: keep it before replacing
+};
+
+} // namespace eng
