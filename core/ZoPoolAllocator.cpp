@@ -6,12 +6,31 @@
 #include "engine/Log.h"
 
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 ZoPoolAllocator::Block* ZoPoolAllocator::_pFreeList[kClassCount] = {};
 char* ZoPoolAllocator::_pFreeStart = nullptr;
 char* ZoPoolAllocator::_pFreeEnd = nullptr;
 unsigned ZoPoolAllocator::_nHeapSize = 0;
-std::mutex ZoPoolAllocator::_lock;
+ZoPoolAllocator::Lock ZoPoolAllocator::_lock;
+
+namespace {
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    asm volatile("yield");
+#endif
+}
+} // namespace
+
+void ZoPoolAllocator::Lock::waitUntilFree() noexcept {
+    for (int spins = 0; _held.load(std::memory_order_relaxed); ++spins) {
+        if (spins < 64) cpuRelax();
+        else std::this_thread::yield(); // the holder may have been preempted
+    }
+}
 
 namespace {
 constexpr unsigned roundUp(unsigned n) { return (n + ZoPoolAllocator::kAlign - 1) & ~(ZoPoolAllocator::kAlign - 1); }
@@ -23,7 +42,7 @@ void* ZoPoolAllocator::allocate(unsigned size) {
         if (!p) ENG_WARN("ZoPoolAllocator", "heap gave no block of %u bytes", size);
         return p;
     }
-    std::lock_guard<std::mutex> guard(_lock);
+    std::lock_guard<Lock> guard(_lock);
     Block*& head = _pFreeList[classIndex(size)];
     if (Block* b = head) {
         head = b->next;
@@ -38,7 +57,7 @@ void ZoPoolAllocator::deallocate(void* block, unsigned size) {
         std::free(block);
         return;
     }
-    std::lock_guard<std::mutex> guard(_lock);
+    std::lock_guard<Lock> guard(_lock);
     Block* b = static_cast<Block*>(block);
     Block*& head = _pFreeList[classIndex(size)];
     b->next = head;
@@ -111,6 +130,6 @@ char* ZoPoolAllocator::allocChunk(unsigned size, int& count) {
 }
 
 unsigned ZoPoolAllocator::getHeapSize() {
-    std::lock_guard<std::mutex> guard(_lock);
+    std::lock_guard<Lock> guard(_lock);
     return _nHeapSize;
 }

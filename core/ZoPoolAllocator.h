@@ -5,8 +5,8 @@
 // Depends on: engine/Log.h (failure lines).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -48,6 +48,21 @@ public:
     // A request of 0 bytes is served as 1.
     static constexpr int classIndex(unsigned size) { return size == 0 ? 0 : static_cast<int>((size + 7) / 8 - 1); }
 
+    // The allocator's mutex: a test-and-test-and-set lock. A critical section is a few
+    // instructions, so waiting threads spin briefly (and then yield) instead of sleeping;
+    // unlocking is one release store, which keeps a single thread's allocate+free cheap.
+    class Lock {
+    public:
+        void lock() noexcept {
+            while (_held.exchange(true, std::memory_order_acquire)) waitUntilFree();
+        }
+        void unlock() noexcept { _held.store(false, std::memory_order_release); }
+
+    private:
+        void waitUntilFree() noexcept;
+        std::atomic<bool> _held{false};
+    };
+
 private:
     union Block {
         Block* next;
@@ -57,5 +72,5 @@ private:
     static char* _pFreeStart;
     static char* _pFreeEnd;
     static unsigned _nHeapSize;
-    static std::mutex _lock;
+    static Lock _lock;
 };

@@ -167,9 +167,10 @@ bool ZoString::appendBytes(const char* bytes, size_t n) {
 
 ZoString::ZoString() : m_pText(_emptyBuf.text) {}
 
-ZoString::ZoString(const ZoString& other) : m_pText(_emptyBuf.text) { share(other); }
-
-ZoString::ZoString(ZoString&& other) noexcept : m_pText(other.m_pText) { other.m_pText = _emptyBuf.text; }
+void ZoString::copyAtSharerLimit(const ZoString& other) {
+    m_pText = _emptyBuf.text;
+    share(other);
+}
 
 ZoString::ZoString(const char* text) : m_pText(_emptyBuf.text) {
     if (text) assignBytes(text, std::strlen(text));
@@ -201,7 +202,6 @@ ZoString::ZoString(const unsigned short* units) : m_pText(_emptyBuf.text) {
     header()->encoding = ZoEncodingChar::UTF16;
 }
 
-ZoString::~ZoString() { decreaseRef(); }
 
 // ---- assignment, append ----
 

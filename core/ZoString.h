@@ -32,8 +32,14 @@ public:
     static constexpr int kMaxSharers = 0xFFFF;
 
     ZoString();
-    ZoString(const ZoString& other);
-    ZoString(ZoString&& other) noexcept;
+    // Copy and destruction are inline: one pointer copy and one count change.
+    ZoString(const ZoString& other) : m_pText(other.m_pText) {
+        SBufHeader* h = header();
+        if (h->refCount == 0) return; // the empty buffer
+        if (h->refCount < kMaxSharers) ++h->refCount;
+        else copyAtSharerLimit(other);
+    }
+    ZoString(ZoString&& other) noexcept : m_pText(other.m_pText) { other.m_pText = _emptyBuf.text; }
     ZoString(const char* text);
     ZoString(const std::string& text);
     explicit ZoString(int number);
@@ -41,7 +47,10 @@ public:
     ZoString(int, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // 16-bit units up to the first zero unit, tagged UTF-16.
     explicit ZoString(const unsigned short* units);
-    ~ZoString();
+    ~ZoString() {
+        SBufHeader* h = header();
+        if (h->refCount != 0 && --h->refCount == 0) freeBuf();
+    }
 
     ZoString& operator=(const ZoString& other);
     ZoString& operator=(ZoString&& other) noexcept;
@@ -124,6 +133,7 @@ private:
     void setEmpty();
 
     void share(const ZoString& other);
+    void copyAtSharerLimit(const ZoString& other);
     bool assignBytes(const char* bytes, size_t n);
     bool appendBytes(const char* bytes, size_t n);
     bool ownsPointer(const char* p) const;
