@@ -13,9 +13,11 @@ public:
     BezierTo* clone() const override;
     BezierTo* reverse() const override; // nullptr: no known start
     void startWithTarget(Node* target) override;
+    void update(float t) override;
 
 protected:
     BezierTo() = default;
+    Vec2 _origin;
     BezierConfig _toConfig;
 };
 

@@ -15,9 +15,11 @@ public:
     // A move has no opposite without knowing its start: returns nullptr.
     MoveTo* reverse() const override;
     void startWithTarget(Node* target) override;
+    void update(float t) override;
 
 protected:
     MoveTo() = default;
+    Vec2 _origin;
     Vec2 _endPosition;
 };
 

@@ -16,6 +16,8 @@ public:
 
 protected:
     ScaleBy() = default;
+    bool initWithDuration(float duration, float scaleX, float scaleY);
+    float _factorX = 1, _factorY = 1;
 };
 
 } // namespace eng

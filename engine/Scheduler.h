@@ -6,7 +6,9 @@
 //    have accumulated. The first run comes after `delay` when delay > 0, else after one
 //    interval (next update for interval 0).
 //  - repeat counts the runs after the first: 0 = once, kRepeatForever = until cancelled.
-//  - the callback receives the time since its previous run (or since it was scheduled).
+//  - the callback receives the time its run accounts for: dt for every-frame timers, the
+//    interval (or the delay, for the first run after one) otherwise.
+//  - an exception thrown by a callback is logged and swallowed; other timers still run.
 //  - a large step catches up: a 0.3 s timer stepped by 1.0 s runs 3 times in that update
 //    and carries 0.1 s, but at most kMaxCatchUpRuns times per update; whole intervals
 //    beyond that are dropped (after a long stall timers do not fire in a burst).
@@ -67,8 +69,10 @@ public:
     std::size_t getTimerCount() const { return _liveCount; }
 
 private:
+    struct Target;
     struct Timer {
         void* target;
+        Target* owner; // stable: unordered_map never moves its elements
         std::string key;
         SchedulerFunc callback;
         float interval;
@@ -76,7 +80,7 @@ private:
         unsigned int repeat;
         unsigned int runs = 0;
         float elapsed = 0;
-        bool waitingDelay;
+        bool waitingDelay = false;
         bool cancelled = false;
     };
     struct Target {
@@ -90,6 +94,8 @@ private:
     void compact();
     // Runs the timer for this step; returns false once it has finished.
     bool advance(Timer* timer, float dt);
+    // Calls the callback; false when the timer was cancelled meanwhile.
+    bool fire(Timer* timer, float dt);
 
     std::vector<Timer*> _timers; // scheduling order; cancelled ones removed after an update
     std::unordered_map<void*, Target> _targets;
