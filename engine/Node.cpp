@@ -51,15 +51,19 @@ Node::~Node() {
 
 // --- children ---------------------------------------------------------------------------
 
+// NOTE: the three forms do not call each other virtually, so a subclass that overrides all
+// three (the UI's entity) runs its own bookkeeping once per add.
 void Node::addChild(Node* child) {
-    if (child) addChild(child, child->_localZOrder, child->_tag);
+    if (child) addChildInternal(child, child->_localZOrder, child->_tag);
 }
 
 void Node::addChild(Node* child, int localZOrder) {
-    if (child) addChild(child, localZOrder, child->_tag);
+    if (child) addChildInternal(child, localZOrder, child->_tag);
 }
 
-void Node::addChild(Node* child, int localZOrder, int tag) {
+void Node::addChild(Node* child, int localZOrder, int tag) { addChildInternal(child, localZOrder, tag); }
+
+void Node::addChildInternal(Node* child, int localZOrder, int tag) {
     if (!child) {
         ENG_WARN(kTag, "addChild: null child");
         return;

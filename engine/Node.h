@@ -211,6 +211,7 @@ protected:
 
 private:
     friend class EventDispatcher;
+    void addChildInternal(Node* child, int localZOrder, int tag);
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
     static bool sSceneDirty;

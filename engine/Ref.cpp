@@ -8,7 +8,13 @@
 
 namespace eng {
 namespace {
-[[noreturn]] void failDoubleRelease() { std::abort(); }
+// A double release: fatal in debug builds, otherwise the release is skipped.
+void reportDoubleRelease(const char* what, const void* object) {
+    ENG_WARN("Ref", "%s (%p)", what, object);
+#ifdef NB_DEBUG
+    std::abort();
+#endif
+}
 } // namespace
 
 Ref::Ref() = default;
@@ -18,22 +24,13 @@ void Ref::retain() { ++_referenceCount; }
 
 void Ref::release() {
     if (_referenceCount == 0) {
-        ENG_WARN("Ref", "release of an object with no reference left (%p)", static_cast<void*>(this));
-#ifdef NB_DEBUG
-        failDoubleRelease();
-#else
+        reportDoubleRelease("release of an object with no reference left", this);
         return;
-#endif
     }
     if (_referenceCount == 1 && _pendingAutoreleases > 0) {
         // The pool still holds a reference it will drop at the end of the frame.
-        ENG_WARN("Ref", "last reference released while a deferred release is pending (%p)",
-                 static_cast<void*>(this));
-#ifdef NB_DEBUG
-        failDoubleRelease();
-#else
+        reportDoubleRelease("last reference released while a deferred release is pending", this);
         return;
-#endif
     }
     if (--_referenceCount == 0) delete this;
 }

@@ -55,6 +55,7 @@ public:
     void unschedule(const std::string& key, void* target);
     // NOTE: a target that is not a Node must call this before it dies.
     void unscheduleAllForTarget(void* target);
+    // NOTE: also drops the action manager's client; Director::reset() schedules it again.
     void unscheduleAll();
     bool isScheduled(const std::string& key, void* target) const;
 

@@ -1,0 +1,149 @@
+// AudioEngine on the silent dummy device: effects, music state, missing files,
+// and the fallback when no audio driver can be opened.
+#include "engine/AudioEngine.h"
+
+#include "LogCapture.h"
+#include "TestFiles.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = nbtest::scratchDir();
+        tone = dir + "/tone.wav";
+        nbtest::writeToneWav(tone, 2.0);
+        audio = eng::AudioEngine::getInstance();
+    }
+    void TearDown() override { eng::AudioEngine::end(); }
+    std::string dir, tone;
+    eng::AudioEngine* audio = nullptr;
+};
+
+TEST_F(AudioEngineTest, MissingSoundGivesZeroIdAndOneLineNamingTheFile) {
+    nbtest::LogCapture log;
+    std::string missing = dir + "/nope.wav";
+    EXPECT_EQ(audio->playEffect(missing), 0u);
+    EXPECT_EQ(log.count("nope.wav"), 1u);
+    log.clear();
+    EXPECT_FALSE(audio->preloadEffect(missing));
+    EXPECT_EQ(log.count("nope.wav"), 1u);
+    log.clear();
+    EXPECT_FALSE(audio->playBackgroundMusic(missing));
+    EXPECT_EQ(log.count("nope.wav"), 1u);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioEngineTest, CorruptSoundGivesZeroIdAndOneLine) {
+    std::string bad = dir + "/bad.wav";
+    nbtest::writeText(bad, "RIFF this is not a wave file at all");
+    nbtest::LogCapture log;
+    EXPECT_EQ(audio->playEffect(bad), 0u);
+    EXPECT_EQ(log.count("bad.wav"), 1u);
+}
+
+TEST_F(AudioEngineTest, EffectPlaysWithDistinctIdsAndStops) {
+    ASSERT_TRUE(audio->preloadEffect(tone));
+    unsigned a = audio->playEffect(tone, true);
+    unsigned b = audio->playEffect(tone, true, 1.5f, -0.5f, 0.5f);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(audio->hasDevice());
+    EXPECT_TRUE(audio->isEffectPlaying(a));
+    EXPECT_TRUE(audio->isEffectPlaying(b));
+    audio->pauseEffect(a);
+    EXPECT_FALSE(audio->isEffectPlaying(a));
+    audio->resumeEffect(a);
+    EXPECT_TRUE(audio->isEffectPlaying(a));
+    audio->stopEffect(a);
+    EXPECT_FALSE(audio->isEffectPlaying(a));
+    EXPECT_TRUE(audio->isEffectPlaying(b));
+    audio->stopAllEffects();
+    EXPECT_FALSE(audio->isEffectPlaying(b));
+}
+
+TEST_F(AudioEngineTest, StoppingEffectsLeavesTheMusicAlone) {
+    ASSERT_TRUE(audio->playBackgroundMusic(tone));
+    unsigned fx = audio->playEffect(tone, true);
+    ASSERT_NE(fx, 0u);
+    audio->stopAllEffects();
+    audio->pauseAllEffects();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioEngineTest, MusicIsNotPlayingWhilePaused) {
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    ASSERT_TRUE(audio->playBackgroundMusic(tone, true));
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->pauseBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->rewindBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->stopBackgroundMusic(true);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic(); // resuming a stopped music does not start it
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioEngineTest, ResumeAllKeepsWhatWasPausedOnPurpose) {
+    ASSERT_TRUE(audio->playBackgroundMusic(tone));
+    unsigned running = audio->playEffect(tone, true);
+    unsigned held = audio->playEffect(tone, true);
+    audio->pauseEffect(held);
+    audio->pauseAll();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_FALSE(audio->isEffectPlaying(running));
+    audio->resumeAll();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio->isEffectPlaying(running));
+    EXPECT_FALSE(audio->isEffectPlaying(held));
+
+    audio->pauseBackgroundMusic();
+    audio->pauseAll();
+    audio->resumeAll();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioEngineTest, VolumesAreClampedToZeroOne) {
+    struct Case {
+        float in, out;
+    } cases[] = {{0.25f, 0.25f}, {2.0f, 1.0f}, {-1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        audio->setEffectsVolume(c.in);
+        EXPECT_FLOAT_EQ(audio->getEffectsVolume(), c.out) << c.in;
+        audio->setBackgroundMusicVolume(c.in);
+        EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), c.out) << c.in;
+    }
+}
+
+TEST_F(AudioEngineTest, UnloadWhilePlayingStopsTheSound) {
+    unsigned id = audio->playEffect(tone, true, 2.0f);
+    ASSERT_NE(id, 0u);
+    audio->unloadEffect(tone);
+    EXPECT_FALSE(audio->isEffectPlaying(id));
+    EXPECT_NE(audio->playEffect(tone), 0u); // loads again
+}
+
+// With a driver that cannot open, the engine falls back to the silent one and says so once.
+TEST_F(AudioEngineTest, UnusableDriverFallsBackSilentlyAfterOneLine) {
+    eng::AudioEngine::end();
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    nbtest::LogCapture log;
+    audio = eng::AudioEngine::getInstance();
+    unsigned id = audio->playEffect(tone, true);
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(audio->playBackgroundMusic(tone));
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->pauseAll();
+    audio->resumeAll();
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count("no audio device"), 1u);
+}
+
+} // namespace

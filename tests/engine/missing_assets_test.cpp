@@ -1,0 +1,102 @@
+// Missing or corrupt pictures, fonts and font pages: the factory gives null and exactly
+// one log line names the file; nothing is cached, and the demo still builds its scene.
+#include "HeadlessFixture.h"
+#include "LogCapture.h"
+#include "TestFiles.h"
+
+#include "demo/DemoApplication.h"
+#include "engine/FileUtils.h"
+#include "engine/LabelBMFont.h"
+#include "engine/LabelTTF.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include <functional>
+
+namespace {
+
+class MissingAssetsTest : public nbtest::HeadlessFixture {
+protected:
+    void SetUp() override {
+        openSurface(64, 64);
+        dir = nbtest::scratchDir();
+    }
+    std::string dir;
+};
+
+struct Case {
+    const char* name;
+    const char* file;                                   // created in the scratch folder, or not
+    const char* contents;                               // nullptr = leave it missing
+    std::function<bool(const std::string& path)> load;  // true when it (wrongly) succeeded
+};
+
+TEST_F(MissingAssetsTest, EachBadFileGivesNullAndOneLineNamingIt) {
+    const std::string goodFnt = "common lineHeight=10 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"nopage.png\"\n";
+    Case cases[] = {
+        {"missing picture", "absent.png", nullptr, [](auto& p) { return eng::Sprite::create(p) != nullptr; }},
+        {"corrupt picture", "broken.png", "\x89PNG\r\n\x1a\n garbage",
+         [](auto& p) { return eng::TextureCache::getInstance()->addImage(p) != nullptr; }},
+        {"missing font", "absent.ttf", nullptr,
+         [](auto& p) { return eng::LabelTTF::create("x", p, 12) != nullptr; }},
+        {"corrupt font", "broken.ttf", "not a font at all",
+         [](auto& p) { return eng::LabelTTF::create("", p, 12) != nullptr; }},
+        {"missing .fnt", "absent.fnt", nullptr,
+         [](auto& p) { return eng::LabelBMFont::create("1", p) != nullptr; }},
+        {"malformed .fnt", "bad.fnt", "common lineHeight=x\n",
+         [](auto& p) { return eng::LabelBMFont::create("1", p) != nullptr; }},
+        {"missing page", "nopage.png", nullptr,
+         [&](auto&) {
+             std::string fnt = dir + "/pageless.fnt";
+             nbtest::writeText(fnt, goodFnt);
+             return eng::LabelBMFont::create("1", fnt) != nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir + "/" + c.file;
+        if (c.contents) nbtest::writeText(path, c.contents);
+        nbtest::LogCapture log;
+        EXPECT_FALSE(c.load(path)) << c.name;
+        EXPECT_EQ(log.lines().size(), 1u) << c.name;
+        EXPECT_EQ(log.count(c.file), 1u) << c.name << ": " << (log.lines().empty() ? "" : log.lines()[0]);
+    }
+    EXPECT_EQ(eng::TextureCache::getInstance()->getTextureCount(), 0u);
+}
+
+TEST_F(MissingAssetsTest, AFailedLoadIsRetriedOnceTheFileExists) {
+    std::string path = dir + "/later.png";
+    EXPECT_EQ(eng::TextureCache::getInstance()->addImage(path), nullptr);
+    SDL_Surface* s = nbtest::whiteSquare(4);
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    eng::Texture* t = eng::TextureCache::getInstance()->addImage(path);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(eng::TextureCache::getInstance()->addImage(path), t) << "decoded once, then shared";
+    eng::Sprite* sprite = eng::Sprite::create(path);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), eng::Size(4, 4));
+    EXPECT_FALSE(sprite->setTexture(dir + "/absent.png"));
+    EXPECT_EQ(sprite->getTexture(), t) << "a failed setTexture keeps the picture";
+}
+
+TEST_F(MissingAssetsTest, UnknownSpriteFrameNameGivesNullAndOneLine) {
+    nbtest::LogCapture log;
+    EXPECT_EQ(eng::Sprite::createWithSpriteFrameName("tile_99.png"), nullptr);
+    EXPECT_EQ(log.count("tile_99.png"), 1u);
+}
+
+TEST_F(MissingAssetsTest, DemoRunsWithoutAnyAssetFiles) {
+    eng::FileUtils::getInstance()->setSearchPaths({dir});
+    eng::Scene* scene = nbdemo::DemoApplication::createScene();
+    ASSERT_NE(scene, nullptr);
+    eng::Director::getInstance()->runWithScene(scene);
+    for (int i = 0; i < 30; ++i) eng::Director::getInstance()->stepFrame(1.0f / 60);
+    EXPECT_GT(scene->getChildrenCount(), 3u);
+    eng::FileUtils::getInstance()->setSearchPaths(eng::FileUtils::defaultSearchPaths());
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// The run entry in headless mode: launch, a virtual clock of 1/60 s per frame for
+// --frames N, the screenshot of the last frame, the data folder, and failed launches.
+#include "LogCapture.h"
+#include "TestFiles.h"
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/LayerColor.h"
+#include "engine/RunApplication.h"
+#include "engine/Scene.h"
+#include "engine/Surface.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CountingApp : public eng::Application {
+public:
+    explicit CountingApp(bool makeSurface = true) : makeSurface(makeSurface) {}
+    bool onLaunch() override {
+        eng::Director* d = eng::Director::getInstance();
+        if (makeSurface && !d->getSurface()) {
+            eng::Surface* s = eng::Surface::create("Kobalt");
+            if (!s) return false;
+            title = s->getTitle();
+            headless = s->isHeadless();
+        }
+        eng::Scene* scene = eng::Scene::create();
+        eng::LayerColor* layer = eng::LayerColor::create(eng::Color4B(0, 128, 255, 255));
+        scene->addChild(layer);
+        layer->schedule([this](float dt) {
+            ++frames;
+            elapsed += dt;
+        }, "count");
+        d->runWithScene(scene);
+        return launchResult;
+    }
+    bool makeSurface;
+    bool launchResult = true;
+    int frames = 0;
+    double elapsed = 0;
+    std::string title;
+    bool headless = false;
+};
+
+eng::RunOptions headless(int frames) {
+    eng::RunOptions o;
+    o.headless = true;
+    o.frames = frames;
+    o.width = 50;
+    o.height = 40;
+    return o;
+}
+
+TEST(RunApplication, HeadlessRunStepsAVirtualClockForTheGivenFrames) {
+    CountingApp app;
+    EXPECT_EQ(eng::runApplication(app, headless(30)), 0);
+    EXPECT_EQ(app.title, "Kobalt");
+    EXPECT_TRUE(app.headless);
+    // The first update may come one frame after scheduling; every step is exactly 1/60 s.
+    EXPECT_GE(app.frames, 29);
+    EXPECT_LE(app.frames, 30);
+    EXPECT_NEAR(app.elapsed, app.frames / 60.0, 1e-4);
+    EXPECT_EQ(eng::Director::getInstance()->getSurface(), nullptr) << "the run deletes its surface";
+    EXPECT_EQ(eng::Director::getInstance()->getPlatform(), nullptr);
+}
+
+TEST(RunApplication, ScreenshotOfTheLastFrameIsWritten) {
+    std::string shot = nbtest::scratchDir() + "/last.png";
+    CountingApp app;
+    eng::RunOptions o = headless(3);
+    o.screenshot = shot;
+    ASSERT_EQ(eng::runApplication(app, o), 0);
+    SDL_Surface* png = IMG_Load(shot.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 50);
+    EXPECT_EQ(png->h, 40);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + 20 * rgba->pitch + 25 * 4;
+    EXPECT_NEAR(p[0], 0, 2);
+    EXPECT_NEAR(p[1], 128, 2);
+    EXPECT_NEAR(p[2], 255, 2);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+}
+
+TEST(RunApplication, EngineMakesTheSurfaceWhenTheAppDoesNot) {
+    std::string shot = nbtest::scratchDir() + "/default.png";
+    CountingApp app(false);
+    eng::RunOptions o = headless(2);
+    o.screenshot = shot;
+    EXPECT_EQ(eng::runApplication(app, o), 0);
+    SDL_Surface* png = IMG_Load(shot.c_str());
+    ASSERT_NE(png, nullptr) << "the scene built before the surface existed is still drawn";
+    SDL_FreeSurface(png);
+}
+
+TEST(RunApplication, FailedLaunchEndsWithExitCodeOne) {
+    CountingApp app;
+    app.launchResult = false;
+    nbtest::LogCapture log;
+    EXPECT_EQ(eng::runApplication(app, headless(5)), 1);
+    EXPECT_EQ(app.frames, 0);
+    EXPECT_EQ(log.count("did not launch"), 1u);
+}
+
+TEST(RunApplication, DataDirBecomesTheWritableFolder) {
+    std::string dir = nbtest::scratchDir() + "/data";
+    CountingApp app;
+    eng::RunOptions o = headless(1);
+    o.dataDir = dir;
+    EXPECT_EQ(eng::runApplication(app, o), 0);
+    EXPECT_EQ(eng::FileUtils::getInstance()->getWritablePath(), dir + "/");
+    eng::FileUtils::getInstance()->setWritablePath("");
+}
+
+} // namespace
