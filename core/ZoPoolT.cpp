@@ -1,14 +1,19 @@
-// ZoPoolT: pooled actions.
-// Depends on: core/ZwObjectFactory.h; the engine's action classes.
+// ZoPoolT: pooled actions and sprites.
+// Depends on: core/ZwObjectFactory.h; the engine's actions, sprite, sprite-frame cache
+// and file utilities.
 #include "core/ZoPoolT.h"
 
 #include "core/ZwObjectFactory.h"
 #include "engine/CallFunc.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Hide.h"
 #include "engine/MoveTo.h"
 #include "engine/Place.h"
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace {
 
@@ -71,3 +76,47 @@ eng::CallFunc* ZoPoolT<eng::CallFunc>::create(const std::function<void()>& funct
 }
 
 eng::Hide* ZoPoolT<eng::Hide>::create() { return make<eng::Hide>(); }
+
+// ---- sprites ----
+
+ZoString ZoPoolT<eng::Sprite>::resolveImagePath(const ZoString& file) {
+    if (file.getLength() == 0) return ZoString();
+    const std::string path = eng::FileUtils::getInstance()->fullPathForFilename(static_cast<const char*>(file));
+    if (path.empty()) {
+        ENG_WARN("ZoPoolT", "can't found file: %s", static_cast<const char*>(file));
+        return ZoString();
+    }
+    return ZoString(path);
+}
+
+eng::Sprite* ZoPoolT<eng::Sprite>::create(const ZoString& name) {
+    if (eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(static_cast<const char*>(name)))
+        return createWithSpriteFrameName(name);
+    return createWithFile(name);
+}
+
+eng::Sprite* ZoPoolT<eng::Sprite>::createWithFile(const ZoString& file) {
+    const ZoString path = resolveImagePath(file);
+    if (path.getLength() == 0) return nullptr;
+    eng::Sprite* s = make<eng::Sprite>();
+    return s && s->initWithFile(static_cast<const char*>(path)) ? s : nullptr;
+}
+
+eng::Sprite* ZoPoolT<eng::Sprite>::createWithTexture(eng::Texture* texture) {
+    eng::Sprite* s = make<eng::Sprite>();
+    return s && s->initWithTexture(texture) ? s : nullptr;
+}
+
+eng::Sprite* ZoPoolT<eng::Sprite>::createWithSpriteFrame(eng::SpriteFrame* frame) {
+    eng::Sprite* s = make<eng::Sprite>();
+    return s && s->initWithSpriteFrame(frame) ? s : nullptr;
+}
+
+eng::Sprite* ZoPoolT<eng::Sprite>::createWithSpriteFrameName(const ZoString& name) {
+    eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(static_cast<const char*>(name));
+    if (!frame) {
+        ENG_WARN("ZoPoolT", "no sprite frame named '%s'", static_cast<const char*>(name));
+        return nullptr;
+    }
+    return createWithSpriteFrame(frame);
+}

@@ -67,3 +67,20 @@ template <> class ZoPoolT<eng::Hide> {
 public:
     static eng::Hide* create();
 };
+
+template <> class ZoPoolT<eng::Sprite> {
+public:
+    // By name: a sprite frame of that name first, then a picture file of that name.
+    static eng::Sprite* create(const ZoString& name);
+    // The file's full path is resolved first; a file that is not found gives null.
+    static eng::Sprite* createWithFile(const ZoString& file);
+    static eng::Sprite* createWithTexture(eng::Texture* texture);
+    static eng::Sprite* createWithSpriteFrame(eng::SpriteFrame* frame);
+    static eng::Sprite* createWithSpriteFrameName(const ZoString& name);
+
+    // NOTE: the one seam for the framework's image search (resolution folders, language
+    // images, the writable folder, the configurable search order). Until that exists the
+    // name resolves through the engine's file utilities alone; the empty string when the
+    // file is not found. create(name) gains the rest of the search at the same time.
+    static ZoString resolveImagePath(const ZoString& file);
+};

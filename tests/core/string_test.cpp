@@ -1,6 +1,6 @@
 #include "core/ZoString.h"
 
-#include "tests/support/LogCapture.h"
+#include "tests/engine/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -158,19 +158,19 @@ TEST(ZoString, Utf16TextBecomesEightBitWhenTextIsAssignedIntoItsBuffer) {
 // ---- limits of the 16-bit header ----
 
 TEST(ZoString, TheLongestTextFitsAndOneByteMoreIsRefusedWithALogLine) {
-    LogCapture log;
+    nbtest::LogCapture log;
     ZoString longest(std::string(ZoString::kMaxLength, 'x'));
     EXPECT_EQ(longest.getLength(), ZoString::kMaxLength);
-    EXPECT_EQ(log.count(), 0u);
+    EXPECT_EQ(log.lines().size(), 0u);
 
     ZoString tooLong(std::string(ZoString::kMaxLength + 1, 'y'));
     EXPECT_EQ(tooLong.getLength(), 0);
-    EXPECT_EQ(log.count(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
 
     ZoString kept("kept");
     kept = std::string(70000, 'z');
     EXPECT_STREQ(text(kept), "kept") << "an over-long assignment leaves the string unchanged";
-    EXPECT_EQ(log.count(), 2u);
+    EXPECT_EQ(log.lines().size(), 2u);
 
     ZoString grow(std::string(ZoString::kMaxLength - 1, 'g'));
     grow += "ab";
@@ -178,15 +178,15 @@ TEST(ZoString, TheLongestTextFitsAndOneByteMoreIsRefusedWithALogLine) {
     EXPECT_EQ(grow.insert(0, "ab"), ZoString::kMaxLength - 1);
     EXPECT_EQ(grow.replace("g", "gg"), 0);
     EXPECT_EQ(grow.getLength(), ZoString::kMaxLength - 1);
-    EXPECT_EQ(log.count(), 5u);
+    EXPECT_EQ(log.lines().size(), 5u);
     grow += "a";
     EXPECT_EQ(grow.getLength(), ZoString::kMaxLength);
 
     ZoString formatted("before");
     formatted.format("%70000d", 1);
     EXPECT_STREQ(text(formatted), "before");
-    EXPECT_EQ(log.count(), 6u);
-    for (const std::string& line : log.taken()) EXPECT_NE(line.find("ZoString"), std::string::npos) << line;
+    EXPECT_EQ(log.lines().size(), 6u);
+    for (const std::string& line : log.lines()) EXPECT_NE(line.find("ZoString"), std::string::npos) << line;
 }
 
 TEST(ZoString, TheSharerBeyondTheCountLimitGetsItsOwnCopy) {
