@@ -82,9 +82,9 @@ private:
     bool _isHighestValue = false;
     int _displayHighestColorValue = 6;
     bool _hasShownScore = false;
-    eng::Node* _box = nullptr;         // child
-    eng::Node* _numberLabel = nullptr; // child
-    eng::Node* _scoreLabel = nullptr;  // child
+    eng::Node* _box = nullptr;         // child (a sprite)
+    eng::Node* _numberLabel = nullptr; // child (a LuLabel)
+    eng::Node* _scoreLabel = nullptr;  // child (a LuLabel)
     int _value = 0;
     int _level = 0;
     eng::Color3B _tileColor{255, 255, 255};
