@@ -32,13 +32,20 @@ void KoAutoPlayer::advance(float seconds) {
 int KoAutoPlayer::evaluate(KoGrid::EScreenSlideDirection direction) {
     const bool empty = _grid->getTiles().empty();
     if (!_grid->calculateSlideFinishedPosition(direction) && !empty) return -1;
-    int points = 0;
+    // A cell that two tiles target makes one merge, worth the points of the tile it makes.
+    const int columns = _grid->getColumnNum();
+    std::vector<int> targeted(static_cast<size_t>(columns * _grid->getRowNum()), 0);
+    std::vector<int> level(targeted.size(), 0);
     for (KoTile* tile : _grid->getTiles()) {
-        const std::vector<KoTile*> sharing = _grid->getNextTilesWithTilePosition(tile->getNextTilePosition());
-        // Count each merge once, at the tile that stays.
-        if (sharing.size() == 2 && sharing.front() == tile)
-            points += KoTileValue::scoreForLevel(tile->getLevel() + 1);
+        const KoTilePosition p = tile->getNextTilePosition();
+        if (!_grid->isAvailableCell(p)) continue;
+        const size_t cell = static_cast<size_t>(p.y * columns + p.x);
+        ++targeted[cell];
+        level[cell] = tile->getLevel();
     }
+    int points = 0;
+    for (size_t cell = 0; cell < targeted.size(); ++cell)
+        if (targeted[cell] == 2) points += KoTileValue::scoreForLevel(level[cell] + 1);
     return points;
 }
 
