@@ -90,8 +90,26 @@ void KoTile::buildPicture() {
 }
 
 void KoTile::setNumberText(const std::string& text) {
+    if (text == _numberText && !_numberTextPending) return;
     _numberText = text;
-    if (_numberLabel) static_cast<LuLabel*>(_numberLabel)->setString(text);
+    _numberTextPending = true;
+    eng::Node::markSceneDirty();
+}
+
+void KoTile::applyNumberText() {
+    if (!_numberTextPending) return;
+    _numberTextPending = false;
+    if (_numberLabel) static_cast<LuLabel*>(_numberLabel)->setString(_numberText);
+}
+
+eng::Node* KoTile::getNumberLabel() {
+    applyNumberText();
+    return _numberLabel;
+}
+
+void KoTile::visit(eng::Renderer& renderer, const eng::AffineTransform& parentWorld, uint8_t parentAlpha) {
+    applyNumberText();
+    LuEntity::visit(renderer, parentWorld, parentAlpha);
 }
 
 void KoTile::setScoreText(const std::string& text) {
