@@ -28,6 +28,9 @@ ZoMessageDispatch* ZoMessageDispatch::shareDispatch() {
     // Thread-safe creation: the first post may come from a host thread.
     static ZoMessageDispatch* const instance = [] {
         _pShareDispatch = new ZoMessageDispatch();
+        // Created on a host thread, it gets its pump with the first post that reaches the
+        // engine thread.
+        if (eng::Director::getInstance()->isEngineThread()) _pShareDispatch->armPump();
         return _pShareDispatch;
     }();
     return instance;

@@ -106,6 +106,18 @@ TEST(ZoString, AssigningTextReusesABufferOwnedAlone) {
     EXPECT_STREQ(text(shared), "x");
 }
 
+TEST(ZoString, AssigningAPieceOfItsOwnTextKeepsTheBytes) {
+    ZoString s("prefix:value");
+    s = text(s) + 7;
+    EXPECT_STREQ(text(s), "value");
+    ZoString t("abc");
+    t += text(t) + 1;
+    EXPECT_STREQ(text(t), "abcbc");
+    ZoString u("xyz");
+    u.remove(text(u) + 2);
+    EXPECT_STREQ(text(u), "xy");
+}
+
 TEST(ZoString, StdStringKeepsEmbeddedZeroBytes) {
     ZoString s(std::string("a\0b", 3));
     EXPECT_EQ(s.getLength(), 3);
