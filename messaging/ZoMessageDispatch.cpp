@@ -94,8 +94,10 @@ int ZoMessageDispatch::deliver(SZoMessageInfo& info) {
     int result = 0;
     for (SListenerInfo& l : m_listeners) {
         if (!info.propagate) break;
-        if (l.listener) result = l.listener->onZoMessageProcess(info);
-        else if (l.function) result = l.function(info);
+        if (l.listener)
+            result = l.listener->onZoMessageProcess(info);
+        else if (l.function)
+            result = l.function(info);
     }
     if (info.propagate) m_defaultProcessor.processMessage(info);
     return result;
