@@ -60,6 +60,7 @@ public:
     ZoString& operator=(const std::string& text);
     ZoString& operator+=(const ZoString& other);
     ZoString& operator+=(const char* text);
+    // NOTE: a char argument promotes to int: s += 'c' appends "99"; append "c" instead.
     ZoString& operator+=(int number);
 
     // Replaces the content; a null format leaves the string unchanged.
