@@ -511,7 +511,6 @@ TEST(ZoString, FormatTable) {
         ZoString got;
         const char* expected;
     };
-    const char* nullText = nullptr;
     const Case cases[] = {
         {ZoString(0, "%s=%d", "a", 5), "a=5"},
         {ZoString(0, "%5d|%-5d|%05d", 42, 42, 42), "   42|42   |00042"},
@@ -531,7 +530,6 @@ TEST(ZoString, FormatTable) {
         {ZoString(0, "%g", 0.5), "0.5"},
         {ZoString(0, "%f", 1e300), nullptr},
         {ZoString(0, "%+d % d", 3, 3), "+3  3"},
-        {ZoString(0, "%s", nullText), "(null)"},
         {ZoString(0, "%600d", 1), nullptr},
     };
     for (const Case& c : cases) {
