@@ -11,6 +11,9 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 const char* kFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
@@ -203,6 +206,32 @@ TEST_F(LabelTest, GeneratedDemoFontParsesAndDrawsEveryDigit) {
         for (int x = 0; x < width; ++x) lit += atWorld(x, y).r > 128;
     EXPECT_GT(lit, 100);
     EXPECT_TRUE(log.lines().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Arbitrary bytes as text: layout never makes more quads than characters, and drawing them
+// stays on the page (ASan watches the reads).
+TEST_F(LabelTest, BitmapLabelTakesAnyBytesAsText) {
+    eng::LabelBMFont* label = eng::LabelBMFont::create("", fnt);
+    ASSERT_NE(label, nullptr);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(label);
+    eng::Director::getInstance()->runWithScene(scene);
+    const std::string alphabet = std::string("AB \n\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xff\xfe\x80", 16) + '\0';
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (int n = int(rng() % 24); n > 0; --n) text += alphabet[rng() % alphabet.size()];
+        label->setString(text);
+        size_t letters = size_t(std::count(text.begin(), text.end(), 'A') + std::count(text.begin(), text.end(), 'B'));
+        ASSERT_EQ(label->getGlyphQuadCount(), letters) << round;
+        size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+        ASSERT_EQ(label->getContentSize().height, text.empty() ? 0.0f : 12.0f * float(lines)) << round;
+        if (round % 30 == 0) drawFrame();
+    }
 }
 
 } // namespace
