@@ -1,0 +1,44 @@
+// LuInvocationMenu: the handler call of a button. Depends on: engine Node.
+#include "ui/LuInvocationMenu.h"
+
+#include "engine/Log.h"
+#include "ui/LuCreate.h"
+
+LuInvocationMenu* LuInvocationMenu::createWithTargetedAction(eng::Ref* target, LuMenuHandler handler) {
+    auto* invocation = new LuInvocationMenu();
+    return luCreated(invocation, invocation->initWithTargetedAction(target, std::move(handler)));
+}
+
+LuInvocationMenu::~LuInvocationMenu() {
+    if (_target) _target->release();
+}
+
+bool LuInvocationMenu::initWithTargetedAction(eng::Ref* target, LuMenuHandler handler) {
+    if (!eng::Node::init()) return false;
+    if (!target || handler.empty()) {
+        ENG_WARN("LuInvocationMenu", "no target or no handler");
+        return false;
+    }
+    eng::safeAssign(_target, target);
+    _handler = std::move(handler);
+    return true;
+}
+
+void LuInvocationMenu::invoke() {
+    if (!_target) return;
+    eng::Ref* target = _target;
+    target->retain();
+    _handler(target, getParent());
+    // Released at the end of the frame: a handler that replaces the screen holding this
+    // button must not destroy the button while its touch handling is still running.
+    target->autorelease();
+}
+
+void LuInvocationMenu::cleanup() {
+    eng::Node::cleanup();
+    if (_target) {
+        eng::Ref* target = _target;
+        _target = nullptr;
+        target->release();
+    }
+}

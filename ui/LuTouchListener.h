@@ -1,0 +1,20 @@
+// Registers a one-at-a-time touch listener for a node with scene-graph priority (the engine
+// offers a touch first to the node drawn on top). The touch behaviours use it in place of a
+// touch-enabled layer, which the engine does not have. Depends on: engine event listeners.
+#pragma once
+
+#include "engine/EventListenerTouchOneByOne.h"
+
+#include <functional>
+
+namespace eng {
+class Node;
+}
+
+// The handlers are bound to `node`'s virtual touch operations by the caller. Returns the
+// listener, which the engine's dispatcher holds (and drops with the node).
+eng::EventListenerTouchOneByOne* luListenToTouches(eng::Node* node, bool swallow,
+                                                   std::function<bool(eng::Touch*, eng::Event*)> began,
+                                                   std::function<void(eng::Touch*, eng::Event*)> moved,
+                                                   std::function<void(eng::Touch*, eng::Event*)> ended,
+                                                   std::function<void(eng::Touch*, eng::Event*)> cancelled);
