@@ -9,6 +9,7 @@
 #include "game/rules/KoEffectSound.h"
 #include "game/rules/KoGrid.h"
 #include "game/rules/KoSeededRandomSource.h"
+#include "game/rules/KoTile.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -96,7 +97,15 @@ int main(int argc, char** argv) {
     }
 
     // Headless: pictures from the smallest set, no sound, a store of our own.
-    eng::FileUtils::getInstance()->setResolutionDirectory("images-small");
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->setResolutionDirectory("images-small");
+    // Every tile would log each missing file again: say it once and stop.
+    for (const char* name : {KoTile::kBoxFile, KoTile::kNumberFont, KoTile::kScoreFont, KoGrid::kBackgroundFile}) {
+        if (!files->isFileExist(name)) {
+            std::fprintf(stderr, "numbrook-sim: resource %s not found; build the assets or set NB_ASSET_DIR\n", name);
+            return 1;
+        }
+    }
     KoEffectSound::setMuted(true);
     // The board flushes the store at the end of every game: keep it in memory-backed
     // storage when there is some, so the disk's sync time is not what gets measured.
