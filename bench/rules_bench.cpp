@@ -52,16 +52,23 @@ void playMoves(benchmark::State& state, KoAutoPlayer::Policy policy, bool evalua
         const int direction = evaluateMoves ? player.chooseDirection() : (turn++ % 4);
         if (direction >= 0 && player.playMove(direction)) ++committed;
     }
-    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(committed), benchmark::Counter::kIsRate);
+    state.counters["moves/s"] =
+        benchmark::Counter(static_cast<double>(committed), benchmark::Counter::kIsRate);
     director->reset();
     KoRandomSource::setCurrent(previous);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
 
-void BM_MoveRandomPolicy(benchmark::State& state) { playMoves(state, KoAutoPlayer::Policy::Random, true); }
-void BM_MoveGreedyPolicy(benchmark::State& state) { playMoves(state, KoAutoPlayer::Policy::Greedy, true); }
-void BM_MoveDirectionsInTurn(benchmark::State& state) { playMoves(state, KoAutoPlayer::Policy::Random, false); }
+void BM_MoveRandomPolicy(benchmark::State& state) {
+    playMoves(state, KoAutoPlayer::Policy::Random, true);
+}
+void BM_MoveGreedyPolicy(benchmark::State& state) {
+    playMoves(state, KoAutoPlayer::Policy::Greedy, true);
+}
+void BM_MoveDirectionsInTurn(benchmark::State& state) {
+    playMoves(state, KoAutoPlayer::Policy::Random, false);
+}
 
 } // namespace
 

@@ -26,7 +26,8 @@ bool KoAutoPlayer::parsePolicy(const char* name, Policy& policy) {
 
 void KoAutoPlayer::advance(float seconds) {
     eng::Director* director = eng::Director::getInstance();
-    for (float t = 0; t < seconds - 1e-4f; t += _frameStep) director->stepFrame(_frameStep);
+    for (float t = 0; t < seconds - 1e-4f; t += _frameStep)
+        director->stepFrame(_frameStep);
 }
 
 int KoAutoPlayer::evaluate(KoGrid::EScreenSlideDirection direction) {

@@ -14,8 +14,14 @@ void KoEffectSound::play(const std::string& file) {
     LuScene::getInstance()->playEffectSound(file);
 }
 
-void KoEffectSound::setListener(Listener listener) { sListener = std::move(listener); }
+void KoEffectSound::setListener(Listener listener) {
+    sListener = std::move(listener);
+}
 
-void KoEffectSound::setMuted(bool muted) { sMuted = muted; }
+void KoEffectSound::setMuted(bool muted) {
+    sMuted = muted;
+}
 
-bool KoEffectSound::isMuted() { return sMuted; }
+bool KoEffectSound::isMuted() {
+    return sMuted;
+}

@@ -77,7 +77,8 @@ bool KoGrid::initWithColumnAndRowNum(int column, int row) {
 }
 
 KoGrid::~KoGrid() {
-    for (KoTile* tile : _tiles) tile->release();
+    for (KoTile* tile : _tiles)
+        tile->release();
     _tiles.clear();
     if (_nextTile) _nextTile->release();
     _nextTile = nullptr;
@@ -120,10 +121,14 @@ eng::Vec2 KoGrid::calculatePosition(const KoTilePosition& cell) const {
 
 KoTilePosition KoGrid::getSubPositionByDirection(EScreenSlideDirection direction) const {
     switch (direction) {
-    case Right: return {1, 0};
-    case Up: return {0, 1};
-    case Left: return {-1, 0};
-    case Down: return {0, -1};
+    case Right:
+        return {1, 0};
+    case Up:
+        return {0, 1};
+    case Left:
+        return {-1, 0};
+    case Down:
+        return {0, -1};
     }
     return {0, 0};
 }
@@ -222,13 +227,15 @@ void KoGrid::removeTile(KoTile* tile) {
 
 int KoGrid::getMaxValue() const {
     int best = 0;
-    for (KoTile* tile : _tiles) best = std::max(best, tile->getValue());
+    for (KoTile* tile : _tiles)
+        best = std::max(best, tile->getValue());
     return best;
 }
 
 int KoGrid::getMaxLevel() const {
     int best = 0;
-    for (KoTile* tile : _tiles) best = std::max(best, tile->getLevel());
+    for (KoTile* tile : _tiles)
+        best = std::max(best, tile->getLevel());
     return best;
 }
 
@@ -244,10 +251,18 @@ std::vector<int> KoGrid::getSimpleGrid() const {
     return grid;
 }
 
-void KoGrid::moveUp(std::vector<int>& grid) const { KoSimpleGrid::moveUp(grid, _columnNum, _rowNum); }
-void KoGrid::moveDown(std::vector<int>& grid) const { KoSimpleGrid::moveDown(grid, _columnNum, _rowNum); }
-void KoGrid::moveLeft(std::vector<int>& grid) const { KoSimpleGrid::moveLeft(grid, _columnNum, _rowNum); }
-void KoGrid::moveRigh(std::vector<int>& grid) const { KoSimpleGrid::moveRigh(grid, _columnNum, _rowNum); }
+void KoGrid::moveUp(std::vector<int>& grid) const {
+    KoSimpleGrid::moveUp(grid, _columnNum, _rowNum);
+}
+void KoGrid::moveDown(std::vector<int>& grid) const {
+    KoSimpleGrid::moveDown(grid, _columnNum, _rowNum);
+}
+void KoGrid::moveLeft(std::vector<int>& grid) const {
+    KoSimpleGrid::moveLeft(grid, _columnNum, _rowNum);
+}
+void KoGrid::moveRigh(std::vector<int>& grid) const {
+    KoSimpleGrid::moveRigh(grid, _columnNum, _rowNum);
+}
 
 bool KoGrid::checkIsCanNotFinishTutorial() const {
     std::vector<int> a = getSimpleGrid();
@@ -324,7 +339,8 @@ bool KoGrid::checkIsFinishGame() const {
 
 int KoGrid::getFinalScore() const {
     int sum = 0;
-    for (KoTile* tile : _tiles) sum = saturatingAdd(sum, tile->getScore());
+    for (KoTile* tile : _tiles)
+        sum = saturatingAdd(sum, tile->getScore());
     return sum;
 }
 
@@ -409,28 +425,34 @@ std::vector<KoTile*> KoGrid::getSortedTilesByDirection(EScreenSlideDirection dir
     };
     switch (direction) {
     case Right:
-        for (int x = _columnNum - 1; x >= 0; --x) appendColumn(x);
+        for (int x = _columnNum - 1; x >= 0; --x)
+            appendColumn(x);
         break;
     case Up:
-        for (int y = _rowNum - 1; y >= 0; --y) appendRow(y);
+        for (int y = _rowNum - 1; y >= 0; --y)
+            appendRow(y);
         break;
     case Left:
-        for (int x = 0; x < _columnNum; ++x) appendColumn(x);
+        for (int x = 0; x < _columnNum; ++x)
+            appendColumn(x);
         break;
     case Down:
-        for (int y = 0; y < _rowNum; ++y) appendRow(y);
+        for (int y = 0; y < _rowNum; ++y)
+            appendRow(y);
         break;
     default:
         break;
     }
-    for (size_t i = 0; i < order.size(); ++i) reorderChild(order[i], kTileDepth + static_cast<int>(i));
+    for (size_t i = 0; i < order.size(); ++i)
+        reorderChild(order[i], kTileDepth + static_cast<int>(i));
     return order;
 }
 
 bool KoGrid::calculateSlideFinishedPosition(EScreenSlideDirection direction) {
     const std::vector<KoTile*> order = getSortedTilesByDirection(direction);
     const KoTilePosition step = getSubPositionByDirection(direction);
-    for (KoTile* tile : _tiles) tile->setNextTilePosition(tile->getTilePosition());
+    for (KoTile* tile : _tiles)
+        tile->setNextTilePosition(tile->getTilePosition());
     bool moves = false;
     if (step == KoTilePosition(0, 0)) return false;
     for (KoTile* tile : order) {
@@ -564,11 +586,20 @@ void KoGrid::tutorialAddTile(KoTile* tile, int direction) {
     } else {
         KoTilePosition from = tile->getNextTilePosition();
         switch (d) {
-        case Right: from.x = -1; break;
-        case Up: from.y = -1; break;
-        case Left: from.x = _columnNum; break;
-        case Down: from.y = _rowNum; break;
-        default: break;
+        case Right:
+            from.x = -1;
+            break;
+        case Up:
+            from.y = -1;
+            break;
+        case Left:
+            from.x = _columnNum;
+            break;
+        case Down:
+            from.y = _rowNum;
+            break;
+        default:
+            break;
         }
         tile->setTilePosition(from);
     }
@@ -598,7 +629,8 @@ void KoGrid::margeAllTiles(float) {
         }
     }
     const int max = getMaxValue();
-    for (KoTile* tile : _tiles) tile->setIsHighestValue(tile->getValue() == max);
+    for (KoTile* tile : _tiles)
+        tile->setIsHighestValue(tile->getValue() == max);
     if (merged && _delegate) _delegate->mergeHappen(best);
     if (checkIsFinishGame() && !_finishGame) {
         _finishGame = true;

@@ -27,29 +27,33 @@ void KoSimpleGrid::carry(std::vector<int>& grid, int columns, int rows, int x, i
 }
 
 // A grid of the wrong size is left alone rather than read out of bounds.
-#define KO_SIMPLE_GRID_GUARD()                                                                     \
+#define KO_SIMPLE_GRID_GUARD()                                                                               \
     if (columns <= 0 || rows <= 0 || grid.size() != static_cast<size_t>(columns * rows)) return
 
 void KoSimpleGrid::moveUp(std::vector<int>& grid, int columns, int rows) {
     KO_SIMPLE_GRID_GUARD();
     for (int x = 0; x < columns; ++x)
-        for (int y = rows - 1; y >= 0; --y) carry(grid, columns, rows, x, y, 0, 1);
+        for (int y = rows - 1; y >= 0; --y)
+            carry(grid, columns, rows, x, y, 0, 1);
 }
 
 void KoSimpleGrid::moveDown(std::vector<int>& grid, int columns, int rows) {
     KO_SIMPLE_GRID_GUARD();
     for (int x = 0; x < columns; ++x)
-        for (int y = 0; y < rows; ++y) carry(grid, columns, rows, x, y, 0, -1);
+        for (int y = 0; y < rows; ++y)
+            carry(grid, columns, rows, x, y, 0, -1);
 }
 
 void KoSimpleGrid::moveLeft(std::vector<int>& grid, int columns, int rows) {
     KO_SIMPLE_GRID_GUARD();
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x) carry(grid, columns, rows, x, y, -1, 0);
+        for (int x = 0; x < columns; ++x)
+            carry(grid, columns, rows, x, y, -1, 0);
 }
 
 void KoSimpleGrid::moveRigh(std::vector<int>& grid, int columns, int rows) {
     KO_SIMPLE_GRID_GUARD();
     for (int y = 0; y < rows; ++y)
-        for (int x = columns - 1; x >= 0; --x) carry(grid, columns, rows, x, y, 1, 0);
+        for (int x = columns - 1; x >= 0; --x)
+            carry(grid, columns, rows, x, y, 1, 0);
 }

@@ -117,7 +117,9 @@ void KoTile::setScoreText(const std::string& text) {
     if (_scoreLabel) static_cast<LuLabel*>(_scoreLabel)->setString(text);
 }
 
-int KoTile::getScore() const { return KoTileValue::scoreForLevel(_level); }
+int KoTile::getScore() const {
+    return KoTileValue::scoreForLevel(_level);
+}
 
 bool KoTile::isMarge(const KoTile* other) const {
     return other && KoTileValue::isMarge(_value, other->getValue());
@@ -157,8 +159,8 @@ void KoTile::updateScreen() {
 
 void KoTile::scaleAction(float delay) {
     KoEffectSound::play(kPopSound);
-    runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::ScaleTo::create(0.1f, 1.2f),
-                                     eng::ScaleTo::create(0.1f, 1.0f)}));
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(delay), eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, 1.0f)}));
 }
 
 void KoTile::startGameAction(float delay) {
@@ -187,4 +189,6 @@ void KoTile::showScoreAction(float delay) {
     scheduleOnce([this](float dt) { showed(dt); }, delay > 0 ? delay : 0.0f, kShowedKey);
 }
 
-void KoTile::showed(float) { _hasShownScore = true; }
+void KoTile::showed(float) {
+    _hasShownScore = true;
+}

@@ -71,7 +71,8 @@ public:
     const std::string& getScoreText() const { return _scoreText; }
 
     // Brings the value label's text up to date before drawing.
-    void visit(eng::Renderer& renderer, const eng::AffineTransform& parentWorld, uint8_t parentAlpha) override;
+    void visit(eng::Renderer& renderer, const eng::AffineTransform& parentWorld,
+               uint8_t parentAlpha) override;
     using LuEntity::visit;
 
 protected:

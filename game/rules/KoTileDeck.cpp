@@ -9,7 +9,8 @@
 std::vector<int> KoTileDeck::createPseudorandom(const std::vector<int>& counts) {
     std::vector<int> deck;
     for (size_t i = 0; i < counts.size(); ++i)
-        for (int n = 0; n < counts[i]; ++n) deck.push_back(static_cast<int>(i) + 1);
+        for (int n = 0; n < counts[i]; ++n)
+            deck.push_back(static_cast<int>(i) + 1);
     return deck;
 }
 

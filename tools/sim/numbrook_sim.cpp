@@ -38,12 +38,13 @@ struct Options {
 };
 
 void usage(FILE* out) {
-    std::fprintf(out, "usage: numbrook-sim [--games N] [--seed S] [--policy random|greedy] [--frame SECONDS]\n"
-                      "  --games   complete games to play (default 1000)\n"
-                      "  --seed    seed of the game's random source; same seed, same games (default 7)\n"
-                      "  --policy  random: any move that moves something; greedy: the move whose\n"
-                      "            merges make the most points (default random)\n"
-                      "  --frame   virtual frame length in seconds, at most 0.1 (default 0.1)\n");
+    std::fprintf(out,
+                 "usage: numbrook-sim [--games N] [--seed S] [--policy random|greedy] [--frame SECONDS]\n"
+                 "  --games   complete games to play (default 1000)\n"
+                 "  --seed    seed of the game's random source; same seed, same games (default 7)\n"
+                 "  --policy  random: any move that moves something; greedy: the move whose\n"
+                 "            merges make the most points (default random)\n"
+                 "  --frame   virtual frame length in seconds, at most 0.1 (default 0.1)\n");
 }
 
 bool parseNumber(const char* text, double min, double max, double& value) {
@@ -100,9 +101,11 @@ int main(int argc, char** argv) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setResolutionDirectory("images-small");
     // Every tile would log each missing file again: say it once and stop.
-    for (const char* name : {KoTile::kBoxFile, KoTile::kNumberFont, KoTile::kScoreFont, KoGrid::kBackgroundFile}) {
+    for (const char* name :
+         {KoTile::kBoxFile, KoTile::kNumberFont, KoTile::kScoreFont, KoGrid::kBackgroundFile}) {
         if (!files->isFileExist(name)) {
-            std::fprintf(stderr, "numbrook-sim: resource %s not found; build the assets or set NB_ASSET_DIR\n", name);
+            std::fprintf(stderr,
+                         "numbrook-sim: resource %s not found; build the assets or set NB_ASSET_DIR\n", name);
             return 1;
         }
     }
@@ -152,7 +155,8 @@ int main(int argc, char** argv) {
 
         std::sort(scores.begin(), scores.end());
         double mean = 0;
-        for (int s : scores) mean += s;
+        for (int s : scores)
+            mean += s;
         mean /= static_cast<double>(scores.size());
         std::printf("numbrook-sim: %ld games, seed %llu, policy %s, frame %.3f s\n", options.games,
                     options.seed, options.policyName, options.frame);
@@ -160,8 +164,9 @@ int main(int argc, char** argv) {
                     static_cast<double>(moves) / static_cast<double>(options.games), seconds,
                     seconds > 0 ? static_cast<double>(moves) / seconds : 0.0);
         std::printf("final score: min %d, p10 %d, p25 %d, median %d, p75 %d, p90 %d, max %d, mean %.1f\n",
-                    scores.front(), percentile(scores, 0.10), percentile(scores, 0.25), percentile(scores, 0.5),
-                    percentile(scores, 0.75), percentile(scores, 0.90), scores.back(), mean);
+                    scores.front(), percentile(scores, 0.10), percentile(scores, 0.25),
+                    percentile(scores, 0.5), percentile(scores, 0.75), percentile(scores, 0.90),
+                    scores.back(), mean);
         std::printf("best score stored: %d\n", store.getIntegerForKey(KoGrid::kBestScoreKey, 0));
         std::printf("largest tile:\n");
         for (const auto& [value, count] : largest)

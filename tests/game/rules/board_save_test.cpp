@@ -35,7 +35,8 @@ TEST_F(BoardTest, SaveBetweenMoveAndMergePassStoresTheSum) {
 TEST_F(BoardTest, SaveThenLoadGivesTheSameGame) {
     random.reseed(11);
     grid->startGame();
-    for (KoGrid::EScreenSlideDirection d : {KoGrid::Left, KoGrid::Up, KoGrid::Right, KoGrid::Down, KoGrid::Left})
+    for (KoGrid::EScreenSlideDirection d :
+         {KoGrid::Left, KoGrid::Up, KoGrid::Right, KoGrid::Down, KoGrid::Left})
         swipe(d);
     advance(0.5f);
     grid->save();
@@ -126,7 +127,8 @@ TEST_F(BoardTest, DamagedSavedGameStartsANewGameAndTouchesNothing) {
         // A new game: 4 to 6 opening tiles on the board, and a next tile.
         EXPECT_GE(grid->getTiles().size(), 4u) << c.name;
         EXPECT_LE(grid->getTiles().size(), 6u) << c.name;
-        for (KoTile* t : grid->getTiles()) EXPECT_TRUE(grid->isAvailableCell(t->getTilePosition())) << c.name;
+        for (KoTile* t : grid->getTiles())
+            EXPECT_TRUE(grid->isAvailableCell(t->getTilePosition())) << c.name;
         ASSERT_NE(grid->getNextTile(), nullptr);
         EXPECT_EQ(delegate.calls.size(), 1u);
         EXPECT_FALSE(grid->isFinishGame());

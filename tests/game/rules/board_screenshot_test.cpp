@@ -84,7 +84,8 @@ TEST_F(BoardScreenshotTest, BoardFromATextDrawsCellsTintsAndNumbers) {
         {kBoardRim, cell(0, 0, 32, 0), "the gap between two cells"},
         {kScreen, cell(0, 0, -60, 0), "left of the board"},
     };
-    for (const Probe& p : probes) EXPECT_TRUE(nbtest::near(p.actual, p.expected, 4)) << p.what << ": " << p.actual;
+    for (const Probe& p : probes)
+        EXPECT_TRUE(nbtest::near(p.actual, p.expected, 4)) << p.what << ": " << p.actual;
     // The value labels draw white glyphs over the tint.
     EXPECT_TRUE(anyNear(2, 2, 12, kWhite)) << "no text on the 12";
     EXPECT_TRUE(anyNear(0, 0, 12, kWhite)) << "no text on the 1";
@@ -96,7 +97,8 @@ TEST_F(BoardScreenshotTest, SlidTileIsDrawnInItsNewCell) {
     grid->slideScreenBegin(KoGrid::Right);
     grid->slideScreenMoving(KoGrid::Right, 80);
     grid->slideScreenComplete(KoGrid::Right);
-    for (int i = 0; i < 12; ++i) eng::Director::getInstance()->stepFrame(1.0f / 60);
+    for (int i = 0; i < 12; ++i)
+        eng::Director::getInstance()->stepFrame(1.0f / 60);
     drawFrame();
     EXPECT_TRUE(nbtest::near(cell(3, 0, 20, 20), kThreeAndUp, 4)) << cell(3, 0, 20, 20);
     EXPECT_TRUE(nbtest::near(cell(0, 0, 20, 20), kEmptyCell, 4)) << cell(0, 0, 20, 20);

@@ -32,13 +32,16 @@ public:
         calls.push_back("nextTile " + std::to_string(tile ? tile->getValue() : 0));
     }
     void addScore() override { calls.push_back("addScore"); }
-    void addTileHappen(int direction) override { calls.push_back("addTileHappen " + std::to_string(direction)); }
+    void addTileHappen(int direction) override {
+        calls.push_back("addTileHappen " + std::to_string(direction));
+    }
     void mergeHappen(int value) override { calls.push_back("mergeHappen " + std::to_string(value)); }
     void countFinish() override { calls.push_back("countFinish"); }
 
     int count(const std::string& call) const {
         int n = 0;
-        for (const std::string& c : calls) n += c == call;
+        for (const std::string& c : calls)
+            n += c == call;
         return n;
     }
     std::vector<std::string> calls;
@@ -74,7 +77,8 @@ protected:
     // Frames of 1/60 s until `seconds` have passed.
     void advance(float seconds) {
         const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < frames; ++i) eng::Director::getInstance()->stepFrame(1.0f / 60.0f);
+        for (int i = 0; i < frames; ++i)
+            eng::Director::getInstance()->stepFrame(1.0f / 60.0f);
     }
 
     // Places tiles as a saved game would: one per non-zero entry of a board text (bottom

@@ -81,9 +81,9 @@ TEST(Deck, BonusEntryIsSizedByTheBoardWhenDrawn) {
         uint32_t levelDraw;
         int value, level;
     } cases[] = {
-        {0, 0, 3, 0}, {1, 7, 3, 0},  // halving gives 0: a plain 3
-        {4, 0, 0, 2}, {4, 1, 0, 3},  // 24 on the board: a 6 or a 12
-        {5, 3, 0, 3}, {6, 2, 0, 4},  // 96: 6, 12 or 24
+        {0, 0, 3, 0}, {1, 7, 3, 0}, // halving gives 0: a plain 3
+        {4, 0, 0, 2}, {4, 1, 0, 3}, // 24 on the board: a 6 or a 12
+        {5, 3, 0, 3}, {6, 2, 0, 4}, // 96: 6, 12 or 24
         {8, 3, 0, 5},
     };
     for (const Case& c : cases) {

@@ -22,7 +22,8 @@ TEST_F(BoardTest, StartPlacesFourToSixTilesThenDrawsTheNextTile) {
         }
         EXPECT_EQ(cells.size(), tiles.size()) << "two opening tiles share a cell";
         ASSERT_NE(grid->getNextTile(), nullptr);
-        EXPECT_EQ(delegate.calls, std::vector<std::string>{"nextTile " + std::to_string(grid->getNextTile()->getValue())});
+        EXPECT_EQ(delegate.calls,
+                  std::vector<std::string>{"nextTile " + std::to_string(grid->getNextTile()->getValue())});
         EXPECT_EQ(grid->getTileQueue().size(), 12u - tiles.size() - 1);
     }
     EXPECT_EQ(counts, (std::set<size_t>{4, 5, 6}));
@@ -35,12 +36,14 @@ TEST_F(BoardTest, OpeningTilesGrowInOneAfterAnother) {
     const std::vector<KoTile*>& tiles = grid->getTiles();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "pop-at-open-and-combine.mp3"),
               static_cast<long>(tiles.size())); // every pop sounds at once
-    for (KoTile* t : tiles) EXPECT_EQ(t->getScale(), 0.0f);
+    for (KoTile* t : tiles)
+        EXPECT_EQ(t->getScale(), 0.0f);
     advance(0.05f);
     EXPECT_GT(tiles[0]->getScale(), 0.0f);
     EXPECT_EQ(tiles[1]->getScale(), 0.0f);
     advance(1.0f);
-    for (KoTile* t : tiles) EXPECT_FLOAT_EQ(t->getScale(), 1.0f);
+    for (KoTile* t : tiles)
+        EXPECT_FLOAT_EQ(t->getScale(), 1.0f);
 }
 
 TEST_F(BoardTest, TutorialStartPlacesNoTiles) {
@@ -147,11 +150,12 @@ TEST_F(CountTest, CountsTilesOfThreeOrMoreInAscendingOrderWithRisingTones) {
     count("12,1,12,1, 1,12,1,12, 3,1,12,1, 1,6,1,12");
     EXPECT_EQ(totals, (std::vector<int>{3, 12, 39, 66, 93, 120, 147, 174}));
     EXPECT_EQ(tones, (std::vector<std::string>{"score1.mp3", "score2.mp3", "score3.mp3", "score3.mp3",
-                                                "score3.mp3", "score3.mp3", "score3.mp3", "score3.mp3"}));
+                                               "score3.mp3", "score3.mp3", "score3.mp3", "score3.mp3"}));
     EXPECT_EQ(grid->getTotalScore(), grid->getFinalScore());
     EXPECT_EQ(delegate.count("addScore"), 8);
     EXPECT_EQ(delegate.count("countFinish"), 1);
-    for (KoTile* t : grid->getTiles()) EXPECT_EQ(t->getHasShownScore(), t->getValue() > 2);
+    for (KoTile* t : grid->getTiles())
+        EXPECT_EQ(t->getHasShownScore(), t->getValue() > 2);
 }
 
 TEST_F(CountTest, CountStepsEvery0_3sOrEvery0_05sWhenHurried) {
@@ -178,9 +182,9 @@ TEST_F(CountTest, LargeBoardsGiveTheTopTonesToTheLargestTiles) {
     count("3,6,3,6, 6,3,6,3, 3,6,3,6, 12,24,768,1536");
     ASSERT_EQ(tones.size(), 16u);
     EXPECT_EQ(std::count(tones.begin(), tones.end(), "score1.mp3"), 13); // 3s, 6s and the 12
-    EXPECT_EQ(tones[13], "score2.mp3");                                   // the 24
-    EXPECT_EQ(tones[14], "score7.mp3");                                   // the 768
-    EXPECT_EQ(tones[15], "score8.mp3");                                   // the 1536
+    EXPECT_EQ(tones[13], "score2.mp3");                                  // the 24
+    EXPECT_EQ(tones[14], "score7.mp3");                                  // the 768
+    EXPECT_EQ(tones[15], "score8.mp3");                                  // the 1536
     grid->resetToOriginalState();
     tones.clear();
     count("3,6,3,6, 6,3,6,3, 3,6,3,6, 6,12,24,48");

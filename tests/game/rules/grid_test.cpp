@@ -25,9 +25,10 @@ TEST_F(BoardTest, AvailableCellsAreThoseOnTheBoard) {
     struct Case {
         int x, y;
         bool inside;
-    } cases[] = {{0, 0, true}, {3, 3, true}, {3, 0, true}, {-1, 0, false},
+    } cases[] = {{0, 0, true},  {3, 3, true},  {3, 0, true},   {-1, 0, false},
                  {4, 0, false}, {0, 4, false}, {0, -1, false}, {-10, -10, false}};
-    for (const Case& c : cases) EXPECT_EQ(grid->isAvailableCell({c.x, c.y}), c.inside) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(grid->isAvailableCell({c.x, c.y}), c.inside) << c.x << "," << c.y;
 }
 
 TEST_F(BoardTest, BoardWithoutCellsIsRefused) {
@@ -40,10 +41,12 @@ TEST_F(BoardTest, BoardWithoutCellsIsRefused) {
 TEST_F(BoardTest, NeighboursAreTheFourSideCellsInListOrder) {
     place("0,2,3,0, 1,6,0,0, 0,0,0,0, 0,0,0,0");
     std::vector<int> values;
-    for (KoTile* t : grid->getRoundTilesWithTilePosition({0, 0})) values.push_back(t->getValue());
+    for (KoTile* t : grid->getRoundTilesWithTilePosition({0, 0}))
+        values.push_back(t->getValue());
     EXPECT_EQ(values, (std::vector<int>{2, 1})); // not the 6 on the diagonal, not the 3 two away
     values.clear();
-    for (KoTile* t : grid->getRoundTilesWithTilePosition({1, 1})) values.push_back(t->getValue());
+    for (KoTile* t : grid->getRoundTilesWithTilePosition({1, 1}))
+        values.push_back(t->getValue());
     EXPECT_EQ(values, (std::vector<int>{2, 1}));
 }
 
@@ -80,7 +83,8 @@ TEST_F(BoardTest, TutorialCheckComparesTwoAndFourteenSlides) {
 
 TEST_F(BoardTest, RandomEmptyCellAvoidsTilesAndGivesUpOnAFullBoard) {
     place("1,2,3,6, 1,2,3,6, 1,2,3,6, 1,2,3,0");
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(grid->getRandomAvailableCell(), KoTilePosition(3, 3));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(grid->getRandomAvailableCell(), KoTilePosition(3, 3));
     grid->resetToOriginalState();
     place("1,2,3,6, 1,2,3,6, 1,2,3,6, 1,2,3,6");
     const uint64_t draws = random.getDrawCount();

@@ -19,7 +19,9 @@ inline std::vector<int> board(const std::string& text) {
     return numbers;
 }
 
-inline std::string text(const std::vector<int>& numbers) { return KoSavedGame::joinNumbers(numbers); }
+inline std::string text(const std::vector<int>& numbers) {
+    return KoSavedGame::joinNumbers(numbers);
+}
 
 // Returns the scripted numbers in order, then `fallback` for ever; counts the draws.
 class ScriptedRandom : public KoRandomSource {

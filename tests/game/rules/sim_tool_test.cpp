@@ -19,7 +19,8 @@ SimRun runSim(const std::string& args) {
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
     size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
     run.status = ::pclose(pipe);
     return run;
 }

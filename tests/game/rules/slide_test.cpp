@@ -19,9 +19,12 @@ struct SlideCase {
 // Without the incoming tile, so the whole board text can be compared.
 TEST_F(BoardTest, SlidesAndMergesRowsAsThePlayerSeesThem) {
     const SlideCase cases[] = {
-        {"1,2,0,0 left", "1,2,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, "3,0,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0"},
-        {"3,3,3,0 right", "3,3,3,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Right, "0,0,3,6, 0,0,0,0, 0,0,0,0, 0,0,0,0"},
-        {"6,3,3,6 left", "6,3,3,6, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, "6,6,6,0, 0,0,0,0, 0,0,0,0, 0,0,0,0"},
+        {"1,2,0,0 left", "1,2,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left,
+         "3,0,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0"},
+        {"3,3,3,0 right", "3,3,3,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Right,
+         "0,0,3,6, 0,0,0,0, 0,0,0,0, 0,0,0,0"},
+        {"6,3,3,6 left", "6,3,3,6, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left,
+         "6,6,6,0, 0,0,0,0, 0,0,0,0, 0,0,0,0"},
         {"1 with 1 and 2 with 2 never combine", "1,1,0,2, 0,0,2,2, 0,0,0,0, 0,0,0,0", KoGrid::Left,
          "1,3,0,0, 2,2,0,0, 0,0,0,0, 0,0,0,0"},
         {"column up", "2,0,0,0, 1,0,0,0, 3,0,0,0, 3,0,0,0", KoGrid::Up, "0,0,0,0, 0,0,0,0, 3,0,0,0, 6,0,0,0"},
@@ -49,9 +52,11 @@ TEST_F(BoardTest, ProcessingOrderStartsAtTheEdgeAndRestacksTiles) {
     place("1,0,2,0, 0,3,0,6, 0,0,0,0, 0,0,0,0");
     const std::vector<KoTile*> right = grid->getSortedTilesByDirection(KoGrid::Right);
     std::vector<int> values;
-    for (KoTile* t : right) values.push_back(t->getValue());
+    for (KoTile* t : right)
+        values.push_back(t->getValue());
     EXPECT_EQ(values, (std::vector<int>{6, 2, 3, 1}));
-    for (size_t i = 0; i < right.size(); ++i) EXPECT_EQ(right[i]->getLocalZOrder(), 2 + static_cast<int>(i));
+    for (size_t i = 0; i < right.size(); ++i)
+        EXPECT_EQ(right[i]->getLocalZOrder(), 2 + static_cast<int>(i));
     EXPECT_TRUE(grid->getSortedTilesByDirection(static_cast<Dir>(7)).empty());
 }
 
@@ -190,7 +195,8 @@ TEST_F(BoardTest, MergePassRunsOneTenthAfterTheMoveAndReportsTheLargestValue) {
     EXPECT_EQ(grid->getTiles().size(), 2u);
     EXPECT_EQ(delegate.count("mergeHappen 12"), 1);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "pop-at-open-and-combine.mp3"), 2);
-    for (KoTile* t : grid->getTiles()) EXPECT_EQ(t->getIsHighestValue(), t->getValue() == 12);
+    for (KoTile* t : grid->getTiles())
+        EXPECT_EQ(t->getIsHighestValue(), t->getValue() == 12);
     EXPECT_EQ(grid->getTiles()[0]->getLevel(), 1);
     EXPECT_EQ(grid->getTiles()[1]->getLevel(), 3);
 }

@@ -12,8 +12,8 @@ struct MergeCase {
 
 TEST(TileValue, MergeRule) {
     const MergeCase cases[] = {
-        {1, 2, true},  {2, 1, true},  {1, 1, false},  {2, 2, false},  {1, 3, false},
-        {3, 1, false}, {2, 3, false}, {3, 3, true},   {48, 48, true}, {3, 6, false},
+        {1, 2, true},  {2, 1, true},  {1, 1, false},      {2, 2, false},  {1, 3, false},
+        {3, 1, false}, {2, 3, false}, {3, 3, true},       {48, 48, true}, {3, 6, false},
         {6, 3, false}, {0, 0, false}, {1536, 1536, true},
     };
     for (const MergeCase& c : cases)
@@ -26,8 +26,8 @@ struct LevelCase {
 
 TEST(TileValue, LevelAndScoreOfEveryValue) {
     const LevelCase cases[] = {
-        {1, 0, 0},     {2, 0, 0},      {3, 1, 3},       {6, 2, 9},         {12, 3, 27},
-        {24, 4, 81},   {48, 5, 243},   {96, 6, 729},    {384, 8, 6561},    {6144, 12, 531441},
+        {1, 0, 0},   {2, 0, 0},    {3, 1, 3},    {6, 2, 9},      {12, 3, 27},
+        {24, 4, 81}, {48, 5, 243}, {96, 6, 729}, {384, 8, 6561}, {6144, 12, 531441},
     };
     for (const LevelCase& c : cases) {
         EXPECT_EQ(KoTileValue::levelForValue(c.value), c.level) << c.value;
@@ -48,7 +48,8 @@ TEST(TileValue, HugeLevelsSaturateInsteadOfOverflowing) {
 }
 
 TEST(TileValue, BoardValuesAreOneTwoOrThreeTimesAPowerOfTwo) {
-    for (int v : {1, 2, 3, 6, 12, 24, 768, 1610612736}) EXPECT_TRUE(KoTileValue::isTileValue(v)) << v;
+    for (int v : {1, 2, 3, 6, 12, 24, 768, 1610612736})
+        EXPECT_TRUE(KoTileValue::isTileValue(v)) << v;
     for (int v : {0, -3, 4, 5, 9, 18, 36 + 3, 1000, INT_MAX, INT_MIN})
         EXPECT_FALSE(KoTileValue::isTileValue(v)) << v;
 }

@@ -1,0 +1,25 @@
+// Seeded PCG32 random source for tests and tools. Depends on nothing.
+#include "game/rules/KoSeededRandomSource.h"
+
+namespace {
+constexpr uint64_t kMultiplier = 6364136223846793005ULL;
+constexpr uint64_t kIncrement = 1442695040888963407ULL;
+} // namespace
+
+void KoSeededRandomSource::reseed(uint64_t seed) {
+    _state = 0;
+    _draws = 0;
+    next();
+    _state += seed;
+    next();
+    _draws = 0;
+}
+
+uint32_t KoSeededRandomSource::next() {
+    uint64_t old = _state;
+    _state = old * kMultiplier + kIncrement;
+    uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    uint32_t rot = static_cast<uint32_t>(old >> 59u);
+    ++_draws;
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+}
