@@ -22,6 +22,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace nbdemo {
@@ -59,6 +60,17 @@ Texture* makeShape(const std::string& key, int size, bool disc) {
     return t;
 }
 
+// NB_DEMO_STILL=1 builds the same scene without motion or music: the idle-CPU
+// measurement (bench/idle_cpu.sh) needs frames in which nothing changes.
+bool stillMode() {
+    const char* v = std::getenv("NB_DEMO_STILL");
+    return v && v[0] == '1';
+}
+
+void animate(Node* node, Action* action) {
+    if (!stillMode()) node->runAction(action);
+}
+
 std::string fontPath() {
     std::string bundled = FileUtils::getInstance()->fullPathForFilename("Comfortaa-Bold.ttf");
     return bundled.empty() ? kSystemFont : bundled;
@@ -93,8 +105,8 @@ Scene* DemoApplication::createScene() {
         float dx = win.width * 0.6f;
         auto* there = EaseInOut::create(MoveBy::create(1.2f + 0.2f * i, Vec2(dx, 0)), 2.0f);
         auto* back = EaseInOut::create(MoveBy::create(1.2f + 0.2f * i, Vec2(-dx, 0)), 2.0f);
-        s->runAction(RepeatForever::create(Sequence::create({there, back})));
-        s->runAction(RepeatForever::create(RotateBy::create(3.0f, 360)));
+        animate(s, RepeatForever::create(Sequence::create({there, back})));
+        animate(s, RepeatForever::create(RotateBy::create(3.0f, 360)));
         scene->addChild(s);
     }
     for (int i = 0; i < 3 && disc; ++i) {
@@ -105,8 +117,8 @@ Scene* DemoApplication::createScene() {
         auto* grow = EaseBackOut::create(ScaleTo::create(0.6f, 0.9f));
         auto* shrink = EaseIn::create(ScaleTo::create(0.6f, 0.5f), 2.0f);
         auto* fade = Sequence::create({FadeTo::create(0.6f, 120), FadeTo::create(0.6f, 255)});
-        s->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.2f * i), grow, shrink})));
-        s->runAction(RepeatForever::create(fade));
+        animate(s, RepeatForever::create(Sequence::create({DelayTime::create(0.2f * i), grow, shrink})));
+        animate(s, RepeatForever::create(fade));
         scene->addChild(s);
     }
 
@@ -157,7 +169,7 @@ bool DemoApplication::onLaunch() {
     Scene* scene = createScene();
     if (!scene) return false;
     d->runWithScene(scene);
-    AudioEngine::getInstance()->playBackgroundMusic("bg_timeschange.mp3");
+    if (!stillMode()) AudioEngine::getInstance()->playBackgroundMusic("bg_timeschange.mp3");
     return true;
 }
 

@@ -24,6 +24,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         ENG_WARN(kTag, "addAction: null action or target");
         return;
     }
+    if (action->getTarget()) {
+        // Starting it again would reset the run in progress.
+        ENG_WARN(kTag, "addAction: the action is already running");
+        return;
+    }
     Entry* entry = find(target);
     if (!entry) {
         entry = new Entry();
@@ -32,9 +37,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         target->retain();
         _entries.push_back(entry);
         _byTarget[target] = entry;
-    } else if (std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end()) {
-        ENG_WARN(kTag, "addAction: the action already runs on this node");
-        return;
     }
     action->retain();
     entry->actions.push_back(action);

@@ -26,7 +26,8 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    // `paused` is the target's state when it has no running action yet.
+    // `paused` is the target's state when it has no running action yet. An action that is
+    // running (on any node) is refused with a log line; a finished one may run again.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);

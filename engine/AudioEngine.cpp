@@ -71,6 +71,9 @@ bool AudioEngine::ensureOpen() {
         ENG_WARN(kTag, "no audio device (%s); playing silently", reason.c_str());
     }
     _open = true;
+    // NOTE: SDL_mixer records a pause as the SDL_GetTicks() of the moment, so a pause in
+    // the first millisecond after SDL starts is stored as 0 and silently ignored.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
@@ -126,15 +129,26 @@ Mix_Chunk* AudioEngine::chunkForEffect(const std::string& path, float pitch) {
                                                  Uint8(_outChannels), _freq);
     if (!stream) return base;
     Mix_Chunk* out = nullptr;
-    if (SDL_AudioStreamPut(stream, base->abuf, int(base->alen)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
-        int avail = SDL_AudioStreamAvailable(stream);
-        auto* buf = static_cast<Uint8*>(SDL_malloc(size_t(std::max(avail, 1))));
+    const size_t frameBytes = size_t(SDL_AUDIO_BITSIZE(_format) / 8) * size_t(_outChannels);
+    const size_t inFrames = base->alen / frameBytes;
+    const size_t outBytes = size_t(std::llround(double(inFrames) * 100 / cents)) * frameBytes;
+    // NOTE: the resampler keeps its last block back even through a flush; feed silence
+    // behind the sound and cut the result to the exact length.
+    std::vector<Uint8> tail(8192 * frameBytes, 0);
+    if (SDL_AudioStreamPut(stream, base->abuf, int(base->alen)) == 0 &&
+        SDL_AudioStreamPut(stream, tail.data(), int(tail.size())) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+        std::vector<Uint8> pcm;
+        Uint8 piece[16384];
+        for (int got; (got = SDL_AudioStreamGet(stream, piece, sizeof piece)) > 0;)
+            pcm.insert(pcm.end(), piece, piece + got);
+        pcm.resize(outBytes, 0);
+        auto* buf = static_cast<Uint8*>(SDL_malloc(std::max<size_t>(pcm.size(), 1)));
         out = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
         if (buf && out) {
-            int got = SDL_AudioStreamGet(stream, buf, avail);
+            if (!pcm.empty()) SDL_memcpy(buf, pcm.data(), pcm.size());
             out->allocated = 1; // Mix_FreeChunk frees abuf with SDL_free
             out->abuf = buf;
-            out->alen = Uint32(std::max(got, 0));
+            out->alen = Uint32(pcm.size());
             out->volume = MIX_MAX_VOLUME;
         } else {
             SDL_free(buf);

@@ -76,6 +76,10 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     if (scene == getRunningScene()) return;
+    if (std::find(_scenes.begin(), _scenes.end(), scene) != _scenes.end()) {
+        ENG_WARN(kTag, "replaceScene: the scene is already on the stack");
+        return;
+    }
     scene->retain();
     if (!_scenes.empty()) {
         Scene* old = _scenes.back();

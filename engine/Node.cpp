@@ -101,15 +101,18 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::detachChild(std::size_t index, bool cleanup) {
     Node* child = _children[index];
     // NOTE: the child leaves the stage while still attached, so its onExit can see its
-    // parent; it is detached only afterwards.
+    // parent; it is detached only afterwards. Its exit code may remove it (or siblings)
+    // itself, so hold it and look it up again.
+    child->retain();
     if (child->_running) child->onExit();
     if (cleanup) child->cleanup();
-    // onExit may have reordered or removed siblings: look the child up again.
     auto it = std::find(_children.begin(), _children.end(), child);
-    if (it == _children.end()) return;
-    _children.erase(it);
-    child->_parent = nullptr;
-    sSceneDirty = true;
+    if (it != _children.end()) {
+        _children.erase(it);
+        child->_parent = nullptr;
+        sSceneDirty = true;
+        child->release();
+    }
     child->release();
 }
 

@@ -15,6 +15,9 @@ public:
     // Null entries are skipped. An empty list gives an empty sequence (done at once).
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Sequence* create(FiniteTimeAction* first, FiniteTimeAction* second) {
+        return createWithTwoActions(first, second);
+    }
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
     ~Sequence() override;

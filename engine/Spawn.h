@@ -13,6 +13,9 @@ class Spawn : public ActionInterval {
 public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Spawn* create(FiniteTimeAction* first, FiniteTimeAction* second) {
+        return createWithTwoActions(first, second);
+    }
     static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
     ~Spawn() override;

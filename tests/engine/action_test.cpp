@@ -155,6 +155,15 @@ TEST_F(ActionTest, SequenceStepsOverSeveralPartsInOneLargeStep) {
     EXPECT_NEAR(node->getPositionX(), 23, 1e-3f);
 }
 
+TEST_F(ActionTest, TwoPartFormsMatchTheListForms) {
+    int calls = 0;
+    node->runAction(Sequence::create(MoveBy::create(0.1f, {5, 0}), CallFunc::create([&] { ++calls; })));
+    node->runAction(Spawn::create(MoveBy::create(0.1f, {0, 5}), CallFunc::create([&] { ++calls; })));
+    step(0.1f);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(node->getPosition(), Vec2(5, 5));
+}
+
 TEST_F(ActionTest, SpawnRunsPartsTogetherForTheLongestDuration) {
     int calls = 0;
     auto* spawn = Spawn::create({MoveBy::create(1, {100, 0}), ScaleTo::create(0.5f, 2),
@@ -302,6 +311,40 @@ TEST_F(ActionTest, DerivedActionsComposeWithEngineMoves) {
     step(0.5f);
     EXPECT_NEAR(node->getPositionY(), 10, 1e-3f);
     EXPECT_NEAR(node->getPositionX(), 100, 1e-3f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionTest, RunningAnActionTwiceAtOnceIsRefusedButAFinishedOneRunsAgain) {
+    nbtest::LogCapture log;
+    MoveBy* move = MoveBy::create(0.1f, {10, 0});
+    move->retain(); // kept across runs
+    Node* other = Node::create();
+    scene->addChild(other);
+    node->runAction(move);
+    other->runAction(move);
+    EXPECT_TRUE(log.contains("already running"));
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+    step(0.1f);
+    EXPECT_EQ(node->getPositionX(), 10);
+    other->runAction(move);
+    step(0.1f);
+    EXPECT_EQ(other->getPositionX(), 10);
+    EXPECT_EQ(node->getPositionX(), 10);
+    move->release();
+}
+
+TEST_F(ActionTest, PausedTargetKeepsItsActionsWhereTheyWere) {
+    node->runAction(MoveBy::create(1, {100, 0}));
+    step(0.25f);
+    node->pause();
+    step(0.5f, 4);
+    EXPECT_NEAR(node->getPositionX(), 25, 1e-3f);
+    node->resume();
+    step(0.25f);
+    EXPECT_NEAR(node->getPositionX(), 50, 1e-3f);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +129,55 @@ TEST_F(AudioEngineTest, UnloadWhilePlayingStopsTheSound) {
     audio->unloadEffect(tone);
     EXPECT_FALSE(audio->isEffectPlaying(id));
     EXPECT_NE(audio->playEffect(tone), 0u); // loads again
+}
+
+// The chunk SDL_mixer is playing for an effect id (the test peeks below the engine).
+Mix_Chunk* playingChunk(eng::AudioEngine* audio, unsigned id) {
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
+        if (!Mix_Playing(ch)) continue;
+        Mix_Pause(ch);
+        bool mine = !audio->isEffectPlaying(id);
+        Mix_Resume(ch);
+        if (mine) return Mix_GetChunk(ch);
+    }
+    return nullptr;
+}
+
+TEST_F(AudioEngineTest, PitchResamplesTheSound) {
+    struct Case {
+        float pitch;
+        double lengthRatio;
+    } cases[] = {{1.0f, 1.0}, {2.0f, 0.5}, {0.5f, 2.0}, {1.5f, 1 / 1.5}, {10.0f, 0.25}, {-3.0f, 1.0}};
+    unsigned plain = audio->playEffect(tone, true);
+    Mix_Chunk* base = playingChunk(audio, plain);
+    ASSERT_NE(base, nullptr);
+    for (const Case& c : cases) {
+        unsigned id = audio->playEffect(tone, true, c.pitch);
+        ASSERT_NE(id, 0u) << c.pitch;
+        Mix_Chunk* chunk = playingChunk(audio, id);
+        ASSERT_NE(chunk, nullptr) << c.pitch;
+        EXPECT_NEAR(double(chunk->alen) / base->alen, c.lengthRatio, 0.01) << "pitch " << c.pitch;
+        audio->stopEffect(id);
+    }
+}
+
+TEST_F(AudioEngineTest, GainAndEffectsVolumeMultiply) {
+    audio->setEffectsVolume(0.5f);
+    unsigned id = audio->playEffect(tone, true, 1.0f, 0.0f, 0.5f);
+    unsigned full = audio->playEffect(tone, true);
+    int channel = -1, fullChannel = -1;
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
+        if (!Mix_Playing(ch)) continue;
+        (Mix_Volume(ch, -1) == MIX_MAX_VOLUME / 4 ? channel : fullChannel) = ch;
+    }
+    ASSERT_NE(id, 0u);
+    ASSERT_NE(full, 0u);
+    ASSERT_GE(channel, 0) << "a gain of 0.5 at volume 0.5 plays at a quarter";
+    ASSERT_GE(fullChannel, 0);
+    EXPECT_EQ(Mix_Volume(fullChannel, -1), MIX_MAX_VOLUME / 2);
+    audio->setEffectsVolume(1.0f); // playing effects follow the volume
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_Volume(fullChannel, -1), MIX_MAX_VOLUME);
 }
 
 // With a driver that cannot open, the engine falls back to the silent one and says so once.

@@ -7,6 +7,7 @@
 #include "engine/Touch.h"
 #include "tests/support/EngineFixture.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,36 @@ TEST_F(EventTest, BeganWithALiveIdCancelsTheOldTouch) {
     dispatcher->dispatchTouch(TouchPhase::Began, 1, {0, 0});
     EXPECT_EQ(log, (std::vector<std::string>{"n.began", "n.cancelled", "n.began"}));
     EXPECT_EQ(dispatcher->getActiveTouchCount(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EventTest, ListenersOfACoveredSceneGetNothingUntilItRunsAgain) {
+    Node* n = addNode(scene);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("covered", true, true), n);
+    dispatcher->addEventListenerWithFixedPriority(touchListener("fixed", false, false), 1);
+    director()->pushScene(Scene::create());
+    tap(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed.began"}));
+    log.clear();
+    director()->popScene();
+    tap(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"covered.began", "covered.moved", "covered.ended"}));
+}
+
+TEST_F(EventTest, ListenersThatThrowAreLoggedAndTheDispatchGoesOn) {
+    nbtest::LogCapture capture;
+    Node* below = addNode(scene);
+    Node* above = addNode(scene);
+    auto* bad = touchListener("bad", true, true);
+    bad->onTouchBegan = [](Touch*, Event*) -> bool { throw std::runtime_error("broken handler"); };
+    dispatcher->addEventListenerWithSceneGraphPriority(bad, above);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("below", true, true), below);
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"below.began", "below.moved", "below.ended"}));
+    EXPECT_TRUE(capture.contains("broken handler"));
 }
 
 } // namespace

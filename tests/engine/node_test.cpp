@@ -409,3 +409,43 @@ TEST_F(NodeTest, EachAddFormReachesAnOverrideExactlyOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// Removes itself from its parent when it leaves the stage.
+class SelfRemover : public eng::Node {
+public:
+    static SelfRemover* create() {
+        auto* n = new SelfRemover();
+        n->autorelease();
+        return n;
+    }
+    void onExit() override {
+        Node::onExit();
+        removeFromParent();
+    }
+};
+
+TEST_F(NodeTest, ChildThatRemovesItselfWhileLeavingIsRemovedOnce) {
+    eng::Node* parent = eng::Node::create();
+    scene->addChild(parent);
+    parent->addChild(SelfRemover::create());
+    parent->addChild(eng::Node::create());
+    step(0); // only the tree holds the children now
+    parent->removeChild(parent->getChildren()[0]);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    parent->removeAllChildren();
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST_F(NodeTest, ReplacingWithASceneFromDeeperInTheStackIsRefused) {
+    nbtest::LogCapture log;
+    eng::Scene* other = eng::Scene::create();
+    director()->pushScene(other);
+    director()->replaceScene(scene); // scene is below `other`
+    EXPECT_EQ(director()->getSceneCount(), 2u);
+    EXPECT_EQ(director()->getRunningScene(), other);
+    EXPECT_TRUE(log.contains("already on the stack"));
+}
+
+} // namespace

@@ -79,3 +79,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// Random token soup: the parser never crashes, and either accepts with in-range values or
+// refuses with a reason.
+TEST(RunOptions, RandomArgumentListsAreAcceptedInRangeOrRefusedWithAReason) {
+    const std::vector<std::string> vocabulary = {
+        "--size", "--headless", "--frames", "--screenshot", "--data-dir", "--pixels-per-point", "320x480",
+        "0x0",    "x",          "12",       "-3",           "",           "1e9",                "2.5",
+        "--",     "-",          "a.png",    "/tmp",         "4294967296", "16384x16384",        "\xff\xfe"};
+    unsigned int seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> tokens;
+        const int n = static_cast<int>(next() % 6);
+        for (int i = 0; i < n; ++i) tokens.push_back(vocabulary[next() % vocabulary.size()]);
+        std::vector<const char*> args;
+        for (const auto& t : tokens) args.push_back(t.c_str());
+        eng::RunOptions o;
+        std::string error;
+        if (parse(args, o, error)) {
+            EXPECT_TRUE(error.empty());
+            EXPECT_GE(o.width, 1);
+            EXPECT_LE(o.width, 16384);
+            EXPECT_GE(o.height, 1);
+            EXPECT_LE(o.height, 16384);
+            EXPECT_GE(o.frames, 0);
+            EXPECT_GE(o.pixelsPerPoint, 0.25f);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// Frame cost: update (actions) and update + draw for 50 sprites and 20 labels with
+// running actions. Headless on the software renderer by default; with
+// NB_BENCH_WINDOWED=1 under Xvfb it opens a window on the GL renderer:
+//   xvfb-run -a env NB_BENCH_WINDOWED=1 SDL_AUDIODRIVER=dummy build/rel/frame_bench
+#include "engine/Actions.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/LayerColor.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/Surface.h"
+#include "engine/Texture.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char* kFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+
+struct World {
+    eng::Surface* surface = nullptr;
+    World() {
+        eng::RunOptions o;
+        o.width = 360;
+        o.height = 640;
+        const char* windowed = std::getenv("NB_BENCH_WINDOWED");
+        o.headless = !(windowed && *windowed == '1');
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE); // measure work, not vsync
+        eng::Surface::setRunOptions(o);
+        surface = eng::Surface::create("frame bench");
+        eng::Director* d = eng::Director::getInstance();
+        d->setDesignResolutionSize(360, 640, eng::ResolutionPolicy::NoBorder);
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(eng::LayerColor::create(eng::Color4B(20, 30, 40, 255)), -1);
+        SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 255, 255, 255, 200));
+        eng::Texture* tex = eng::Texture::createWithSurface(pic);
+        for (int i = 0; i < 50; ++i) {
+            eng::Sprite* s = eng::Sprite::createWithTexture(tex);
+            s->setPosition(float(20 + (i % 10) * 34), float(60 + (i / 10) * 110));
+            s->setColor(eng::Color3B(uint8_t(100 + i * 3), 180, uint8_t(250 - i * 3)));
+            auto* a = eng::EaseInOut::create(eng::MoveBy::create(1.0f + 0.01f * i, eng::Vec2(30, 20)), 2);
+            auto* b = eng::EaseInOut::create(eng::MoveBy::create(1.0f + 0.01f * i, eng::Vec2(-30, -20)), 2);
+            s->runAction(eng::RepeatForever::create(eng::Sequence::create({a, b})));
+            s->runAction(eng::RepeatForever::create(eng::RotateBy::create(2.0f, 360)));
+            scene->addChild(s);
+        }
+        for (int i = 0; i < 20; ++i) {
+            eng::LabelTTF* l = eng::LabelTTF::create(std::to_string(3 << (i % 10)), kFont, 18);
+            if (!l) continue;
+            l->setPosition(float(40 + (i % 5) * 70), float(100 + (i / 5) * 130));
+            auto* up = eng::ScaleTo::create(0.5f, 1.3f);
+            auto* down = eng::ScaleTo::create(0.5f, 1.0f);
+            l->runAction(eng::RepeatForever::create(eng::Sequence::create({up, down})));
+            l->runAction(eng::RepeatForever::create(
+                eng::Sequence::create({eng::FadeTo::create(0.7f, 120), eng::FadeTo::create(0.7f, 255)})));
+            scene->addChild(l);
+        }
+        d->runWithScene(scene);
+        for (int i = 0; i < 10; ++i) d->stepFrame(1.0f / 60); // uploads, first layout
+    }
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+void BM_Update(benchmark::State& state) {
+    World& w = world();
+    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    for (auto _ : state) scheduler->update(1.0f / 60);
+    state.SetLabel(w.surface && w.surface->isHeadless() ? "headless" : "window");
+}
+BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateAndDraw(benchmark::State& state) {
+    World& w = world();
+    eng::Director* d = eng::Director::getInstance();
+    for (auto _ : state) {
+        eng::Node::markSceneDirty();
+        d->mainLoopStep(1.0f / 60);
+    }
+    state.SetLabel(w.surface && w.surface->isHeadless() ? "software renderer" : "window renderer");
+}
+BENCHMARK(BM_UpdateAndDraw)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

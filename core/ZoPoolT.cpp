@@ -1,0 +1,122 @@
+// ZoPoolT: pooled actions and sprites.
+// Depends on: core/ZwObjectFactory.h; the engine's actions, sprite, sprite-frame cache
+// and file utilities.
+#include "core/ZoPoolT.h"
+
+#include "core/ZwObjectFactory.h"
+#include "engine/CallFunc.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Hide.h"
+#include "engine/MoveTo.h"
+#include "engine/Place.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+
+namespace {
+
+// Place and CallFunc have no init function of their own (their engine factories fill
+// the field directly); these subclasses fill it the same way.
+class PooledPlace : public eng::Place {
+public:
+    void initWithPosition(const eng::Vec2& position) { _position = position; }
+};
+
+class PooledCallFunc : public eng::CallFunc {
+public:
+    void initWithFunction(const std::function<void()>& function) { _function = function; }
+};
+
+template <typename T> T* make() { return ZwObjectFactory::shareFactory()->createObject<T>(); }
+
+} // namespace
+
+eng::MoveTo* ZoPoolT<eng::MoveTo>::create(float duration, const eng::Vec2& position) {
+    eng::MoveTo* a = make<eng::MoveTo>();
+    return a && a->initWithDuration(duration, position) ? a : nullptr;
+}
+
+eng::Place* ZoPoolT<eng::Place>::create(const eng::Vec2& position) {
+    PooledPlace* a = make<PooledPlace>();
+    if (!a) return nullptr;
+    a->initWithPosition(position);
+    return a;
+}
+
+eng::Sequence* ZoPoolT<eng::Sequence>::create(const std::vector<eng::FiniteTimeAction*>& actions) {
+    eng::Sequence* a = make<eng::Sequence>();
+    return a && a->initWithActions(actions) ? a : nullptr;
+}
+
+eng::Sequence* ZoPoolT<eng::Sequence>::create(eng::FiniteTimeAction* first, eng::FiniteTimeAction* second) {
+    return create(std::vector<eng::FiniteTimeAction*>{first, second});
+}
+
+eng::Spawn* ZoPoolT<eng::Spawn>::create(const std::vector<eng::FiniteTimeAction*>& actions) {
+    eng::Spawn* a = make<eng::Spawn>();
+    return a && a->initWithActions(actions) ? a : nullptr;
+}
+
+eng::Spawn* ZoPoolT<eng::Spawn>::create(eng::FiniteTimeAction* first, eng::FiniteTimeAction* second) {
+    return create(std::vector<eng::FiniteTimeAction*>{first, second});
+}
+
+eng::BezierBy* ZoPoolT<eng::BezierBy>::create(float duration, const eng::BezierConfig& config) {
+    eng::BezierBy* a = make<eng::BezierBy>();
+    return a && a->initWithDuration(duration, config) ? a : nullptr;
+}
+
+eng::CallFunc* ZoPoolT<eng::CallFunc>::create(const std::function<void()>& function) {
+    PooledCallFunc* a = make<PooledCallFunc>();
+    if (!a) return nullptr;
+    a->initWithFunction(function);
+    return a;
+}
+
+eng::Hide* ZoPoolT<eng::Hide>::create() { return make<eng::Hide>(); }
+
+// ---- sprites ----
+
+ZoString ZoPoolT<eng::Sprite>::resolveImagePath(const ZoString& file) {
+    if (file.getLength() == 0) return ZoString();
+    const std::string path = eng::FileUtils::getInstance()->fullPathForFilename(static_cast<const char*>(file));
+    if (path.empty()) {
+        ENG_WARN("ZoPoolT", "can't found file: %s", static_cast<const char*>(file));
+        return ZoString();
+    }
+    return ZoString(path);
+}
+
+eng::Sprite* ZoPoolT<eng::Sprite>::create(const ZoString& name) {
+    if (eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(static_cast<const char*>(name)))
+        return createWithSpriteFrameName(name);
+    return createWithFile(name);
+}
+
+eng::Sprite* ZoPoolT<eng::Sprite>::createWithFile(const ZoString& file) {
+    const ZoString path = resolveImagePath(file);
+    if (path.getLength() == 0) return nullptr;
+    eng::Sprite* s = make<eng::Sprite>();
+    return s && s->initWithFile(static_cast<const char*>(path)) ? s : nullptr;
+}
+
+eng::Sprite* ZoPoolT<eng::Sprite>::createWithTexture(eng::Texture* texture) {
+    eng::Sprite* s = make<eng::Sprite>();
+    return s && s->initWithTexture(texture) ? s : nullptr;
+}
+
+eng::Sprite* ZoPoolT<eng::Sprite>::createWithSpriteFrame(eng::SpriteFrame* frame) {
+    eng::Sprite* s = make<eng::Sprite>();
+    return s && s->initWithSpriteFrame(frame) ? s : nullptr;
+}
+
+eng::Sprite* ZoPoolT<eng::Sprite>::createWithSpriteFrameName(const ZoString& name) {
+    eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(static_cast<const char*>(name));
+    if (!frame) {
+        ENG_WARN("ZoPoolT", "no sprite frame named '%s'", static_cast<const char*>(name));
+        return nullptr;
+    }
+    return createWithSpriteFrame(frame);
+}

@@ -1,0 +1,152 @@
+// Tile: value, level, merge rule, points, picture and animations.
+// Depends on: engine actions, KoTileValue, KoRandomSource, KoEffectSound.
+#include "game/rules/KoTile.h"
+
+#include "game/rules/KoEffectSound.h"
+#include "game/rules/KoRandomSource.h"
+#include "game/rules/KoTileValue.h"
+
+#include "engine/DelayTime.h"
+#include "engine/MoveBy.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+
+#include <cstdio>
+
+namespace {
+const char* const kShowedKey = "showed";
+}
+
+KoTile* KoTile::createWithValue(int value) {
+    KoTile* tile = new KoTile();
+    if (!tile->initWithValue(value)) {
+        tile->release();
+        return nullptr;
+    }
+    tile->autorelease();
+    return tile;
+}
+
+KoTile* KoTile::createWithLevel(int level) {
+    KoTile* tile = new KoTile();
+    if (!tile->initWithLevel(level)) {
+        tile->release();
+        return nullptr;
+    }
+    tile->autorelease();
+    return tile;
+}
+
+bool KoTile::initWithValue(int value) {
+    _value = value;
+    _level = KoTileValue::levelForValue(value);
+    return init();
+}
+
+bool KoTile::initWithLevel(int level) {
+    if (level > 0) {
+        _value = KoTileValue::valueForLevel(level);
+        _level = level;
+    } else {
+        _value = static_cast<int>(KoRandomSource::draw() & 1u) + 1;
+        _level = 0;
+    }
+    return init();
+}
+
+bool KoTile::init() {
+    if (!LuEntity::init()) return false;
+    _scoreText.clear();
+    _isHighestValue = false;
+    _displayHighestColorValue = 6;
+    _hasShownScore = false;
+    buildPicture();
+    updateScreen();
+    return true;
+}
+
+void KoTile::buildPicture() {
+    // A missing file yields null and the engine's line naming it; the tile plays on unseen.
+    eng::Sprite* box = eng::Sprite::create(kBoxFile);
+    if (box) {
+        addChild(box);
+        _box = box;
+    }
+}
+
+void KoTile::setNumberText(const std::string& text) { _numberText = text; }
+
+void KoTile::setScoreText(const std::string& text) { _scoreText = text; }
+
+int KoTile::getScore() const { return KoTileValue::scoreForLevel(_level); }
+
+bool KoTile::isMarge(const KoTile* other) const {
+    return other && KoTileValue::isMarge(_value, other->getValue());
+}
+
+void KoTile::marge(const KoTile* other) {
+    if (!other) return;
+    _value += other->getValue();
+    _level += 1;
+    updateScreen();
+    scaleAction(0);
+}
+
+void KoTile::setIsHighestValue(bool highest) {
+    _isHighestValue = highest;
+    setTileColor();
+}
+
+void KoTile::setTileColor() {
+    if (_value == 1)
+        _tileColor = eng::Color3B(252, 103, 105);
+    else if (_value == 2)
+        _tileColor = eng::Color3B(253, 152, 64);
+    else
+        _tileColor = eng::Color3B(51, 204, 204);
+    if (_box) _box->setColor(_tileColor);
+}
+
+void KoTile::updateScreen() {
+    setTileColor();
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", _value);
+    setNumberText(text);
+    stopAllActions();
+    setScale(1.0f);
+}
+
+void KoTile::scaleAction(float delay) {
+    KoEffectSound::play(kPopSound);
+    runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::ScaleTo::create(0.1f, 1.2f),
+                                     eng::ScaleTo::create(0.1f, 1.0f)}));
+}
+
+void KoTile::startGameAction(float delay) {
+    setScale(0.0f);
+    scaleAction(delay);
+}
+
+void KoTile::showScoreAction(float delay) {
+    if (_hasShownScore) return;
+    char text[24];
+    std::snprintf(text, sizeof text, "+%ld", static_cast<long>(getScore()));
+    setScoreText(text);
+    if (_scoreLabel) {
+        _scoreLabel->setPosition(0, 24);
+        _scoreLabel->stopAllActions();
+        _scoreLabel->setScale(0.0f);
+        _scoreLabel->runAction(eng::Sequence::create({
+            eng::DelayTime::create(delay),
+            eng::ScaleTo::create(0.0f, 1.0f),
+            eng::MoveBy::create(0.1f, eng::Vec2(0, 3)),
+            eng::MoveBy::create(0.1f, eng::Vec2(0, -3)),
+            eng::MoveBy::create(0.1f, eng::Vec2(0, 3)),
+            eng::MoveBy::create(0.1f, eng::Vec2(0, -3)),
+        }));
+    }
+    scheduleOnce([this](float dt) { showed(dt); }, delay > 0 ? delay : 0.0f, kShowedKey);
+}
+
+void KoTile::showed(float) { _hasShownScore = true; }

@@ -1,0 +1,145 @@
+// ZoMessageDispatch: registration with pending changes, synchronous sends, the
+// two swapped queues and the per-frame pump.
+// Depends on: engine Director, Scheduler; core/ZoSTLAllocator.h.
+#include "messaging/ZoMessageDispatch.h"
+
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+
+#include <string>
+
+ZoMessageDispatch* ZoMessageDispatch::_pShareDispatch = nullptr;
+
+namespace {
+const std::string& pumpKey() {
+    static const std::string key("ZoMessageDispatch::onTimerMessagePump");
+    return key;
+}
+
+// Keeps a depth counter right even when a listener throws through a delivery.
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+};
+} // namespace
+
+ZoMessageDispatch* ZoMessageDispatch::shareDispatch() {
+    // Thread-safe creation: the first post may come from a host thread.
+    static ZoMessageDispatch* const instance = [] {
+        _pShareDispatch = new ZoMessageDispatch();
+        return _pShareDispatch;
+    }();
+    return instance;
+}
+
+void ZoMessageDispatch::armPump() {
+    // NOTE: checked on every engine-thread post rather than once: Director::reset() (between
+    // tests) drops every timer, and a dispatch without its pump would swallow posts silently.
+    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    if (scheduler->isScheduled(pumpKey(), this)) return;
+    scheduler->schedule([this](float dt) { onTimerMessagePump(dt); }, this, pumpKey(), 0.0f, false);
+}
+
+// ---- registration ----
+
+void ZoMessageDispatch::queueObjectChange(ZoMessageDispatchListener* listener, bool add, int order) {
+    if (!listener) return;
+    // Only the latest request per object survives.
+    for (auto it = m_pendingChanges.begin(); it != m_pendingChanges.end(); ++it) {
+        if (it->listener == listener) {
+            m_pendingChanges.erase(it);
+            break;
+        }
+    }
+    m_pendingChanges.push_back(SMutabelListenerInfo{listener, ListenerFunc(), add, order});
+    if (!isDelivering()) updateMutableListener();
+}
+
+void ZoMessageDispatch::addListener(ZoMessageDispatchListener* listener, int order) {
+    queueObjectChange(listener, true, order);
+}
+
+void ZoMessageDispatch::removeListener(ZoMessageDispatchListener* listener) {
+    queueObjectChange(listener, false, 0);
+}
+
+void ZoMessageDispatch::addListener(ListenerFunc function, int order) {
+    m_pendingChanges.push_back(SMutabelListenerInfo{nullptr, std::move(function), true, order});
+}
+
+void ZoMessageDispatch::updateMutableListener() {
+    if (m_pendingChanges.empty()) return;
+    for (SMutabelListenerInfo& change : m_pendingChanges) {
+        if (!change.add) continue;
+        if (change.listener)
+            m_listeners.remove_if([&](const SListenerInfo& l) { return l.listener == change.listener; });
+        m_listeners.push_back(SListenerInfo{change.order, change.listener, std::move(change.function)});
+    }
+    for (const SMutabelListenerInfo& change : m_pendingChanges) {
+        if (change.add) continue;
+        m_listeners.remove_if([&](const SListenerInfo& l) { return l.listener == change.listener; });
+    }
+    // std::list::sort is stable: equal orders keep the order of their addition.
+    m_listeners.sort([](const SListenerInfo& a, const SListenerInfo& b) { return a.order > b.order; });
+    m_pendingChanges.clear();
+}
+
+// ---- delivery ----
+
+int ZoMessageDispatch::deliver(SZoMessageInfo& info) {
+    int result = 0;
+    for (SListenerInfo& l : m_listeners) {
+        if (!info.propagate) break;
+        if (l.listener) result = l.listener->onZoMessageProcess(info);
+        else if (l.function) result = l.function(info);
+    }
+    if (info.propagate) m_defaultProcessor.processMessage(info);
+    return result;
+}
+
+int ZoMessageDispatch::sendMessage(SZoMessageInfo info) {
+    if (!isDelivering()) updateMutableListener();
+    DepthGuard depth(m_nSendDepth);
+    return deliver(info);
+}
+
+int ZoMessageDispatch::sendMessage(int id, void* param1, void* param2) {
+    return sendMessage(SZoMessageInfo(id, param1, param2));
+}
+
+void ZoMessageDispatch::postMessage(const SZoMessageInfo& info) {
+    eng::Director* director = eng::Director::getInstance();
+    if (!director->isEngineThread()) {
+        // The queues belong to the engine thread: hand the record over and queue it there.
+        SZoMessageInfo copy = info;
+        director->runOnEngineThread([copy] { ZoMessageDispatch::shareDispatch()->postMessage(copy); });
+        return;
+    }
+    armPump();
+    m_queues[1 - m_nCurrentQueue].push_back(info);
+}
+
+void ZoMessageDispatch::postMessage(int id, void* param1, void* param2) {
+    postMessage(SZoMessageInfo(id, param1, param2));
+}
+
+void ZoMessageDispatch::onTimerMessagePump(float) {
+    PoolList<SZoMessageInfo>& taken = m_queues[1 - m_nCurrentQueue];
+    m_nCurrentQueue = static_cast<uint8_t>(1 - m_nCurrentQueue);
+    updateMutableListener();
+    DepthGuard depth(m_nPumpDepth);
+    while (!taken.empty()) {
+        SZoMessageInfo& info = taken.front();
+        deliver(info);
+        if (info.releaseParam1 && info.param1) {
+            info.releaseParam1(info.param1);
+            info.param1 = nullptr;
+        }
+        if (info.releaseParam2 && info.param2) {
+            info.releaseParam2(info.param2);
+            info.param2 = nullptr;
+        }
+        taken.pop_front();
+    }
+}

@@ -1,0 +1,104 @@
+// ZoMessageDispatch: the framework's event bus. sendMessage delivers at once
+// on the calling thread; postMessage queues the record for the pump, which the
+// engine's scheduler runs once per frame. Listeners are called highest order
+// first (equal orders in the order they were added) and stop a message by
+// clearing its propagate flag; what is not stopped ends in the default processor.
+// Depends on: engine Ref, Director and Scheduler; core/ZoSTLAllocator.h;
+// messaging/SZoMessageInfo.h, ZoMessageDispatchListener.h, ZoMessageDefaultProcessor.h.
+//
+// NOTE: listener changes requested while a delivery runs take effect at the next pump
+// (or the next send that is not nested in a delivery), never in the middle of a walk.
+// NOTE: engine thread only, except postMessage / postMarshalMessage: a post from another
+// thread is handed to the engine thread through Director::runOnEngineThread and queued
+// there, before that frame's pump.
+#pragma once
+
+#include "core/ZoPoolAllocator.h"
+#include "core/ZoSTLAllocator.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "messaging/SZoMessageInfo.h"
+#include "messaging/ZoMessageDefaultProcessor.h"
+#include "messaging/ZoMessageDispatchListener.h"
+
+#include <cstdint>
+#include <functional>
+#include <list>
+
+class ZoMessageDispatch : public eng::Ref {
+public:
+    using ListenerFunc = std::function<int(SZoMessageInfo&)>;
+
+    // The one dispatch; the first call creates it and schedules its pump.
+    static ZoMessageDispatch* shareDispatch();
+
+    // An object is registered at most once; adding it again moves it to the end of its
+    // order group. Applied at once unless a delivery is in progress.
+    void addListener(ZoMessageDispatchListener* listener, int order);
+    void removeListener(ZoMessageDispatchListener* listener);
+    // A function listener has no identity and cannot be removed; it joins at the next delivery.
+    void addListener(ListenerFunc function, int order);
+
+    // Delivers a copy now; returns the last called listener's value (0 when none was called).
+    int sendMessage(SZoMessageInfo info);
+    int sendMessage(int id, void* param1, void* param2);
+    // Queues a copy for the next pump.
+    void postMessage(const SZoMessageInfo& info);
+    void postMessage(int id, void* param1, void* param2);
+    // Posts id with param1 pointing at a pool copy of value, destroyed after delivery.
+    template <typename T> void postMarshalMessage(int id, const T& value);
+
+    // The pump: delivers the messages posted before it, oldest first.
+    void onTimerMessagePump(float dt);
+
+    ZoMessageDefaultProcessor& getDefaultProcessor() { return m_defaultProcessor; }
+    size_t getListenerCount() const { return m_listeners.size(); }
+    size_t getPendingChangeCount() const { return m_pendingChanges.size(); }
+    // Messages waiting for the next pump.
+    size_t getPostedCount() const { return m_queues[1 - m_nCurrentQueue].size(); }
+
+private:
+    struct SMutabelListenerInfo {
+        ZoMessageDispatchListener* listener; // null for a function listener
+        ListenerFunc function;
+        bool add;
+        int order;
+    };
+    struct SListenerInfo {
+        int order;
+        ZoMessageDispatchListener* listener;
+        ListenerFunc function;
+    };
+    template <typename T> using PoolList = std::list<T, ZoSTLAllocator<T>>;
+
+    ZoMessageDispatch() = default;
+    ~ZoMessageDispatch() override = default;
+
+    void queueObjectChange(ZoMessageDispatchListener* listener, bool add, int order);
+    void updateMutableListener();
+    bool isDelivering() const { return m_nPumpDepth != 0 || m_nSendDepth != 0; }
+    int deliver(SZoMessageInfo& info);
+    void armPump();
+    template <typename T> static void releaseMarshal(void* p) { ZoPoolAllocator::deleteObject(static_cast<T*>(p)); }
+
+    PoolList<SMutabelListenerInfo> m_pendingChanges;
+    PoolList<SListenerInfo> m_listeners;
+    PoolList<SZoMessageInfo> m_queues[2];
+    uint8_t m_nCurrentQueue = 1; // posts go to the other queue, which the next pump takes
+    ZoMessageDefaultProcessor m_defaultProcessor;
+    int m_nPumpDepth = 0;
+    int m_nSendDepth = 0;
+
+    static ZoMessageDispatch* _pShareDispatch;
+};
+
+template <typename T> void ZoMessageDispatch::postMarshalMessage(int id, const T& value) {
+    T* copy = ZoPoolAllocator::newObject<T>(value);
+    if (!copy) {
+        ENG_WARN("ZoMessageDispatch", "message %d dropped: no memory for its argument", id);
+        return;
+    }
+    SZoMessageInfo info(id, copy, nullptr);
+    info.releaseParam1 = &releaseMarshal<T>;
+    postMessage(info);
+}

@@ -1,0 +1,89 @@
+// Board geometry, cell queries, the next tile's reference and the tutorial check.
+#include "board_test_support.h"
+
+using nbtest::BoardTest;
+using nbtest::squeeze;
+
+TEST_F(BoardTest, CellPointsUseA65PointStepAroundTheCentre) {
+    struct Case {
+        int x, y;
+        float px, py;
+    } cases[] = {{0, 0, -98, -98}, {3, 3, 97, 97}, {1, 2, -33, 32}, {2, 1, 32, -33}, {-1, 4, -163, 162}};
+    for (const Case& c : cases) {
+        const eng::Vec2 p = grid->calculatePosition({c.x, c.y});
+        EXPECT_EQ(p.x, c.px) << c.x << "," << c.y;
+        EXPECT_EQ(p.y, c.py) << c.x << "," << c.y;
+    }
+    // Odd sizes: the origin's halving truncates toward zero (-97.5 -> -97).
+    KoGrid* odd = KoGrid::createWithColumnAndRowNum(3, 5);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->calculatePosition({0, 0}).x, -65);
+    EXPECT_EQ(odd->calculatePosition({0, 0}).y, -130);
+}
+
+TEST_F(BoardTest, AvailableCellsAreThoseOnTheBoard) {
+    struct Case {
+        int x, y;
+        bool inside;
+    } cases[] = {{0, 0, true}, {3, 3, true}, {3, 0, true}, {-1, 0, false},
+                 {4, 0, false}, {0, 4, false}, {0, -1, false}, {-10, -10, false}};
+    for (const Case& c : cases) EXPECT_EQ(grid->isAvailableCell({c.x, c.y}), c.inside) << c.x << "," << c.y;
+}
+
+TEST_F(BoardTest, BoardWithoutCellsIsRefused) {
+    nbtest::LogCapture log;
+    EXPECT_EQ(KoGrid::createWithColumnAndRowNum(0, 4), nullptr);
+    EXPECT_EQ(KoGrid::createWithColumnAndRowNum(4, -1), nullptr);
+    EXPECT_EQ(nbtest::LogCapture::lines().size(), 2u);
+}
+
+TEST_F(BoardTest, NeighboursAreTheFourSideCellsInListOrder) {
+    place("0,2,3,0, 1,6,0,0, 0,0,0,0, 0,0,0,0");
+    std::vector<int> values;
+    for (KoTile* t : grid->getRoundTilesWithTilePosition({0, 0})) values.push_back(t->getValue());
+    EXPECT_EQ(values, (std::vector<int>{2, 1})); // not the 6 on the diagonal, not the 3 two away
+    values.clear();
+    for (KoTile* t : grid->getRoundTilesWithTilePosition({1, 1})) values.push_back(t->getValue());
+    EXPECT_EQ(values, (std::vector<int>{2, 1}));
+}
+
+TEST_F(BoardTest, SimpleGridListsCellsFromTheBottomRow) {
+    place("0,3,0,0, 0,0,0,6, 0,0,0,0, 12,0,0,0");
+    EXPECT_EQ(boardText(), "0,3,0,0,0,0,0,6,0,0,0,0,12,0,0,0");
+    EXPECT_EQ(grid->getMaxValue(), 12);
+    EXPECT_EQ(grid->getMaxLevel(), 3);
+}
+
+TEST_F(BoardTest, SettingTheSameNextTileKeepsItsReference) {
+    KoTile* tile = KoTile::createWithValue(2);
+    grid->setNextTile(tile);
+    const unsigned held = tile->getReferenceCount();
+    grid->setNextTile(tile);
+    EXPECT_EQ(grid->getNextTile(), tile);
+    EXPECT_EQ(tile->getReferenceCount(), held);
+    KoTile* other = KoTile::createWithValue(1);
+    grid->setNextTile(other);
+    EXPECT_EQ(tile->getReferenceCount(), held - 1);
+    grid->setNextTile(nullptr);
+    EXPECT_EQ(grid->getNextTile(), nullptr);
+}
+
+TEST_F(BoardTest, TutorialCheckComparesTwoAndFourteenSlides) {
+    EXPECT_FALSE(grid->checkIsCanNotFinishTutorial()); // empty board
+    place("3,6,0,0, 0,3,0,0, 0,0,0,0, 0,0,0,0");
+    // Up and left leave two 6s stacked in column 0; the later slides combine them.
+    EXPECT_TRUE(grid->checkIsCanNotFinishTutorial());
+    grid->resetToOriginalState();
+    place("1,0,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,2");
+    EXPECT_FALSE(grid->checkIsCanNotFinishTutorial());
+}
+
+TEST_F(BoardTest, RandomEmptyCellAvoidsTilesAndGivesUpOnAFullBoard) {
+    place("1,2,3,6, 1,2,3,6, 1,2,3,6, 1,2,3,0");
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(grid->getRandomAvailableCell(), KoTilePosition(3, 3));
+    grid->resetToOriginalState();
+    place("1,2,3,6, 1,2,3,6, 1,2,3,6, 1,2,3,6");
+    const uint64_t draws = random.getDrawCount();
+    EXPECT_TRUE(grid->getRandomAvailableCell().isNone());
+    EXPECT_EQ(random.getDrawCount(), draws);
+}
