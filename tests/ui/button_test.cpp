@@ -7,6 +7,8 @@
 #include "ui/LuButtonToggle.h"
 #include "ui/LuInvocationMenu.h"
 #include "ui/LuInvocationPoint.h"
+#include "ui/LuScene.h"
+#include "ui/LuView.h"
 #include "ui/LuToggleAdapter.h"
 #include "ui/LuToggleDouble.h"
 #include "ui/LuToggleQuadra.h"
@@ -62,6 +64,11 @@ protected:
         picture("off-up.png", 60, 60);
         picture("off-down.png", 60, 60);
         target = Target::create();
+        target->retain(); // the test's own, past frames that drain the pool
+    }
+    void TearDown() override {
+        target->release();
+        UiFixture::TearDown();
     }
     LuButton* button() {
         LuButton* b = LuButton::createWithFileName("up.png", "down.png", target, &Target::onTap);
@@ -242,6 +249,49 @@ TEST_F(ButtonTest, HandlerThatRemovesItsOwnButtonIsSafe) {
     step(); // the button goes at the end of the frame
     tap(kAt);
     EXPECT_EQ(target->senders.size(), 1u);
+}
+
+// A screen whose button calls the screen itself: popping it must free it (no cycle through
+// the invocation's reference), also when the button's own handler pops it.
+class SelfAimedView : public LuView {
+public:
+    static SelfAimedView* create(bool* destroyed) {
+        auto* v = new SelfAimedView();
+        v->_destroyed = destroyed;
+        v->init();
+        v->autorelease();
+        if (LuButton* b = LuButton::createWithFileName("up.png", "down.png", v, &SelfAimedView::onClose)) {
+            b->setPosition(kAt);
+            v->addChild(b);
+        }
+        return v;
+    }
+    void onClose(eng::Ref*) { LuScene::getInstance()->popView(); }
+
+protected:
+    ~SelfAimedView() override { *_destroyed = true; }
+
+private:
+    bool* _destroyed = nullptr;
+};
+
+TEST_F(ButtonTest, ScreenWithAButtonAimedAtItselfIsFreedOncePopped) {
+    LuScene* lu = LuScene::getInstance();
+    scene->addChild(lu);
+    bool destroyed = false;
+    lu->pushView(SelfAimedView::create(&destroyed));
+    step();
+    lu->popView();
+    EXPECT_TRUE(destroyed);
+
+    bool closedByItsButton = false;
+    lu->pushView(SelfAimedView::create(&closedByItsButton));
+    step();
+    tap(kAt);
+    EXPECT_TRUE(lu->getViewStack().empty());
+    EXPECT_FALSE(closedByItsButton) << "kept until the frame ends";
+    step();
+    EXPECT_TRUE(closedByItsButton);
 }
 
 TEST_F(ButtonTest, ShadowPressedLookIsABlackCopyAtOpacity100) {
