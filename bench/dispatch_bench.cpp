@@ -24,11 +24,13 @@ static void BM_PostAndPumpTo3Listeners(benchmark::State& state) {
     ZoMessageDispatch* dispatch = ZoMessageDispatch::shareDispatch();
     static bool registered = false;
     if (!registered) {
-        for (int k = 0; k < 3; ++k) dispatch->addListener(makeListener(k), 0);
+        for (int k = 0; k < 3; ++k)
+            dispatch->addListener(makeListener(k), 0);
         registered = true;
     }
     for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) ZoMessageDispatch::shareDispatch()->postMessage(i, nullptr, nullptr);
+        for (int i = 0; i < kBatch; ++i)
+            ZoMessageDispatch::shareDispatch()->postMessage(i, nullptr, nullptr);
         dispatch->onTimerMessagePump(0);
     }
     benchmark::DoNotOptimize(gSum);
@@ -41,7 +43,8 @@ static void BM_Call3FunctionsDirectly(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i) {
             SZoMessageInfo info(i, nullptr, nullptr);
-            for (auto& fn : f) fn(info);
+            for (auto& fn : f)
+                fn(info);
             benchmark::ClobberMemory();
         }
     }

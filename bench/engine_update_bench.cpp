@@ -30,11 +30,12 @@ Scene* buildScene(int& timerRuns) {
             tile->setAnchorPoint({0.5f, 0.5f});
             group->addChild(tile, c);
             if (c % 2 == 0)
-                tile->runAction(RepeatForever::create(Sequence::create(
-                    {EaseBackOut::create(ScaleTo::create(0.3f, 1.2f)), ScaleTo::create(0.3f, 1.0f),
-                     CallFunc::create([] {})})));
+                tile->runAction(RepeatForever::create(
+                    Sequence::create({EaseBackOut::create(ScaleTo::create(0.3f, 1.2f)),
+                                      ScaleTo::create(0.3f, 1.0f), CallFunc::create([] {})})));
             else
-                tile->runAction(RepeatForever::create(Spawn::create({RotateBy::create(1, 90), FadeTo::create(1, 128)})));
+                tile->runAction(
+                    RepeatForever::create(Spawn::create({RotateBy::create(1, 90), FadeTo::create(1, 128)})));
             if (timers < 20) {
                 tile->schedule([&timerRuns](float) { ++timerRuns; }, "t" + std::to_string(timers),
                                timers % 2 ? 0.0f : 0.1f);

@@ -36,9 +36,11 @@ static void BM_PoolBatch(benchmark::State& state) {
     const unsigned size = static_cast<unsigned>(state.range(0));
     std::vector<void*> held(kBatch);
     for (auto _ : state) {
-        for (void*& p : held) p = ZoPoolAllocator::allocate(size);
+        for (void*& p : held)
+            p = ZoPoolAllocator::allocate(size);
         benchmark::DoNotOptimize(held.data());
-        for (void* p : held) ZoPoolAllocator::deallocate(p, size);
+        for (void* p : held)
+            ZoPoolAllocator::deallocate(p, size);
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
@@ -48,9 +50,11 @@ static void BM_MallocBatch(benchmark::State& state) {
     const size_t size = static_cast<size_t>(state.range(0));
     std::vector<void*> held(kBatch);
     for (auto _ : state) {
-        for (void*& p : held) p = std::malloc(size);
+        for (void*& p : held)
+            p = std::malloc(size);
         benchmark::DoNotOptimize(held.data());
-        for (void* p : held) std::free(p);
+        for (void* p : held)
+            std::free(p);
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
 }

@@ -43,10 +43,18 @@ template <typename S> void copyRotating(benchmark::State& state) {
 }
 } // namespace
 
-static void BM_ZoStringCopySame(benchmark::State& s) { copySame<ZoString>(s); }
-static void BM_StdStringCopySame(benchmark::State& s) { copySame<std::string>(s); }
-static void BM_ZoStringCopyRotating(benchmark::State& s) { copyRotating<ZoString>(s); }
-static void BM_StdStringCopyRotating(benchmark::State& s) { copyRotating<std::string>(s); }
+static void BM_ZoStringCopySame(benchmark::State& s) {
+    copySame<ZoString>(s);
+}
+static void BM_StdStringCopySame(benchmark::State& s) {
+    copySame<std::string>(s);
+}
+static void BM_ZoStringCopyRotating(benchmark::State& s) {
+    copyRotating<ZoString>(s);
+}
+static void BM_StdStringCopyRotating(benchmark::State& s) {
+    copyRotating<std::string>(s);
+}
 BENCHMARK(BM_ZoStringCopySame)->Arg(10)->Arg(100)->Arg(400);
 BENCHMARK(BM_StdStringCopySame)->Arg(10)->Arg(100)->Arg(400);
 BENCHMARK(BM_ZoStringCopyRotating)->Arg(10)->Arg(100)->Arg(400);

@@ -10,7 +10,13 @@ struct LeadTable {
     signed char n[256];
     constexpr LeadTable() : n() {
         for (int b = 0; b < 256; ++b) {
-            n[b] = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : b < 0xFC ? 5 : b < 0xFE ? 6 : 1;
+            n[b] = b < 0xC0   ? 1
+                   : b < 0xE0 ? 2
+                   : b < 0xF0 ? 3
+                   : b < 0xF8 ? 4
+                   : b < 0xFC ? 5
+                   : b < 0xFE ? 6
+                              : 1;
         }
     }
 };
@@ -32,7 +38,9 @@ int ZoEncodingChar::getLength() const {
     return 0;
 }
 
-int ZoEncodingChar::getUTF8CharNumber(unsigned char lead) { return kLead.n[lead]; }
+int ZoEncodingChar::getUTF8CharNumber(unsigned char lead) {
+    return kLead.n[lead];
+}
 
 unsigned short ZoEncodingChar::getUnit() const {
     unsigned short u;
@@ -53,13 +61,26 @@ void ZoEncodingChar::setEncoding(EEncodingType target) {
         const unsigned lead = character[0];
         unsigned value = 0;
         int n = 0;
-        if (lead < 0x80) { value = lead; n = 1; }
-        else if ((lead & 0xE0) == 0xC0) { value = lead & 0x1F; n = 2; }
-        else if ((lead & 0xF0) == 0xE0) { value = lead & 0x0F; n = 3; }
-        else if ((lead & 0xF8) == 0xF0) { value = lead & 0x07; n = 4; }
-        else if ((lead & 0xFC) == 0xF8) { value = lead & 0x03; n = 5; }
-        else if ((lead & 0xFE) == 0xFC) { value = lead & 0x01; n = 6; }
-        else value = 0xFFFF; // a continuation byte or 0xFE/0xFF cannot lead
+        if (lead < 0x80) {
+            value = lead;
+            n = 1;
+        } else if ((lead & 0xE0) == 0xC0) {
+            value = lead & 0x1F;
+            n = 2;
+        } else if ((lead & 0xF0) == 0xE0) {
+            value = lead & 0x0F;
+            n = 3;
+        } else if ((lead & 0xF8) == 0xF0) {
+            value = lead & 0x07;
+            n = 4;
+        } else if ((lead & 0xFC) == 0xF8) {
+            value = lead & 0x03;
+            n = 5;
+        } else if ((lead & 0xFE) == 0xFC) {
+            value = lead & 0x01;
+            n = 6;
+        } else
+            value = 0xFFFF; // a continuation byte or 0xFE/0xFF cannot lead
         for (int i = 1; i < n; ++i) {
             const unsigned b = character[i];
             if ((b & 0xC0) != 0x80) {

@@ -27,13 +27,17 @@ inline void cpuRelax() {
 
 void ZoPoolAllocator::Lock::waitUntilFree() noexcept {
     for (int spins = 0; _held.load(std::memory_order_relaxed); ++spins) {
-        if (spins < 64) cpuRelax();
-        else std::this_thread::yield(); // the holder may have been preempted
+        if (spins < 64)
+            cpuRelax();
+        else
+            std::this_thread::yield(); // the holder may have been preempted
     }
 }
 
 namespace {
-constexpr unsigned roundUp(unsigned n) { return (n + ZoPoolAllocator::kAlign - 1) & ~(ZoPoolAllocator::kAlign - 1); }
+constexpr unsigned roundUp(unsigned n) {
+    return (n + ZoPoolAllocator::kAlign - 1) & ~(ZoPoolAllocator::kAlign - 1);
+}
 } // namespace
 
 void* ZoPoolAllocator::allocate(unsigned size) {

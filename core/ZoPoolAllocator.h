@@ -46,7 +46,9 @@ public:
 
     // Size class of a request of at most 512 bytes: class i holds (i + 1) * 8 bytes.
     // A request of 0 bytes is served as 1.
-    static constexpr int classIndex(unsigned size) { return size == 0 ? 0 : static_cast<int>((size + 7) / 8 - 1); }
+    static constexpr int classIndex(unsigned size) {
+        return size == 0 ? 0 : static_cast<int>((size + 7) / 8 - 1);
+    }
 
     // The allocator's mutex: a test-and-test-and-set lock. A critical section is a few
     // instructions, so waiting threads spin briefly (and then yield) instead of sleeping;
@@ -54,7 +56,8 @@ public:
     class Lock {
     public:
         void lock() noexcept {
-            while (_held.exchange(true, std::memory_order_acquire)) waitUntilFree();
+            while (_held.exchange(true, std::memory_order_acquire))
+                waitUntilFree();
         }
         void unlock() noexcept { _held.store(false, std::memory_order_release); }
 

@@ -6,8 +6,8 @@
 #include "core/ZwObjectFactory.h"
 #include "engine/CallFunc.h"
 #include "engine/FileUtils.h"
-#include "engine/Log.h"
 #include "engine/Hide.h"
+#include "engine/Log.h"
 #include "engine/MoveTo.h"
 #include "engine/Place.h"
 #include "engine/Sequence.h"
@@ -29,7 +29,9 @@ public:
     void initWithFunction(const std::function<void()>& function) { _function = function; }
 };
 
-template <typename T> T* make() { return ZwObjectFactory::shareFactory()->createObject<T>(); }
+template <typename T> T* make() {
+    return ZwObjectFactory::shareFactory()->createObject<T>();
+}
 
 } // namespace
 
@@ -75,13 +77,16 @@ eng::CallFunc* ZoPoolT<eng::CallFunc>::create(const std::function<void()>& funct
     return a;
 }
 
-eng::Hide* ZoPoolT<eng::Hide>::create() { return make<eng::Hide>(); }
+eng::Hide* ZoPoolT<eng::Hide>::create() {
+    return make<eng::Hide>();
+}
 
 // ---- sprites ----
 
 ZoString ZoPoolT<eng::Sprite>::resolveImagePath(const ZoString& file) {
     if (file.getLength() == 0) return ZoString();
-    const std::string path = eng::FileUtils::getInstance()->fullPathForFilename(static_cast<const char*>(file));
+    const std::string path =
+        eng::FileUtils::getInstance()->fullPathForFilename(static_cast<const char*>(file));
     if (path.empty()) {
         ENG_WARN("ZoPoolT", "can't found file: %s", static_cast<const char*>(file));
         return ZoString();
@@ -113,7 +118,8 @@ eng::Sprite* ZoPoolT<eng::Sprite>::createWithSpriteFrame(eng::SpriteFrame* frame
 }
 
 eng::Sprite* ZoPoolT<eng::Sprite>::createWithSpriteFrameName(const ZoString& name) {
-    eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(static_cast<const char*>(name));
+    eng::SpriteFrame* frame =
+        eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(static_cast<const char*>(name));
     if (!frame) {
         ENG_WARN("ZoPoolT", "no sprite frame named '%s'", static_cast<const char*>(name));
         return nullptr;

@@ -17,7 +17,9 @@ ZoString::SEmptyBlock ZoString::_emptyBuf = {};
 namespace {
 const char* const kTag = "ZoString";
 
-inline unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+inline unsigned char lowerAscii(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+}
 } // namespace
 
 // ---- buffer primitives ----
@@ -44,7 +46,9 @@ bool ZoString::allocBuf(int n) {
     return true;
 }
 
-void ZoString::freeBuf() { ZoPoolAllocator::deallocate(header(), header()->blockSize); }
+void ZoString::freeBuf() {
+    ZoPoolAllocator::deallocate(header(), header()->blockSize);
+}
 
 void ZoString::increaseRef() const {
     if (header()->refCount != 0) ++header()->refCount;
@@ -80,7 +84,9 @@ bool ZoString::cloneBeforeWrite() {
     return true;
 }
 
-void ZoString::setEmpty() { decreaseRef(); }
+void ZoString::setEmpty() {
+    decreaseRef();
+}
 
 void ZoString::swap(ZoString& other) noexcept {
     char* t = m_pText;
@@ -176,9 +182,13 @@ ZoString::ZoString(const char* text) : m_pText(_emptyBuf.text) {
     if (text) assignBytes(text, std::strlen(text));
 }
 
-ZoString::ZoString(const std::string& text) : m_pText(_emptyBuf.text) { assignBytes(text.data(), text.size()); }
+ZoString::ZoString(const std::string& text) : m_pText(_emptyBuf.text) {
+    assignBytes(text.data(), text.size());
+}
 
-ZoString::ZoString(int number) : m_pText(_emptyBuf.text) { format("%d", number); }
+ZoString::ZoString(int number) : m_pText(_emptyBuf.text) {
+    format("%d", number);
+}
 
 ZoString::ZoString(int, const char* fmt, ...) : m_pText(_emptyBuf.text) {
     va_list args;
@@ -190,7 +200,8 @@ ZoString::ZoString(int, const char* fmt, ...) : m_pText(_emptyBuf.text) {
 ZoString::ZoString(const unsigned short* units) : m_pText(_emptyBuf.text) {
     if (!units) return;
     size_t count = 0;
-    while (units[count] != 0) ++count;
+    while (units[count] != 0)
+        ++count;
     if (count == 0) return;
     if (2 * count > static_cast<size_t>(kMaxLength)) {
         ENG_WARN(kTag, "refused a UTF-16 text of %zu units (at most %d fit a string)", count, kMaxLength / 2);
@@ -201,7 +212,6 @@ ZoString::ZoString(const unsigned short* units) : m_pText(_emptyBuf.text) {
     header()->length = static_cast<uint16_t>(2 * count);
     header()->encoding = ZoEncodingChar::UTF16;
 }
-
 
 // ---- assignment, append ----
 
@@ -220,8 +230,10 @@ ZoString& ZoString::operator=(ZoString&& other) noexcept {
 }
 
 ZoString& ZoString::operator=(const char* text) {
-    if (!text || !*text) setEmpty();
-    else assignBytes(text, std::strlen(text));
+    if (!text || !*text)
+        setEmpty();
+    else
+        assignBytes(text, std::strlen(text));
     return *this;
 }
 
@@ -321,18 +333,30 @@ int ZoString::find(const char* text, int start) const {
     return hit ? static_cast<int>(hit - m_pText) : -1;
 }
 
-int ZoString::find(const std::string& text, int start) const { return find(text.c_str(), start); }
+int ZoString::find(const std::string& text, int start) const {
+    return find(text.c_str(), start);
+}
 
 int ZoString::reverseFind(char c) const {
     const void* hit = memrchr(m_pText, c, static_cast<size_t>(getLength()));
     return hit ? static_cast<int>(static_cast<const char*>(hit) - m_pText) : -1;
 }
 
-bool ZoString::operator==(const char* text) const { return std::strcmp(m_pText, text ? text : "") == 0; }
-bool ZoString::operator==(const std::string& text) const { return std::strcmp(m_pText, text.c_str()) == 0; }
-bool ZoString::operator==(char c) const { return getLength() == 1 && m_pText[0] == c; }
-bool ZoString::operator<(const ZoString& other) const { return std::strcmp(m_pText, other.m_pText) < 0; }
-int ZoString::compare(const char* text) const { return std::strcmp(m_pText, text ? text : ""); }
+bool ZoString::operator==(const char* text) const {
+    return std::strcmp(m_pText, text ? text : "") == 0;
+}
+bool ZoString::operator==(const std::string& text) const {
+    return std::strcmp(m_pText, text.c_str()) == 0;
+}
+bool ZoString::operator==(char c) const {
+    return getLength() == 1 && m_pText[0] == c;
+}
+bool ZoString::operator<(const ZoString& other) const {
+    return std::strcmp(m_pText, other.m_pText) < 0;
+}
+int ZoString::compare(const char* text) const {
+    return std::strcmp(m_pText, text ? text : "");
+}
 
 int ZoString::compareNoCase(const char* text) const {
     // strcmp of the two texts lowered as makeLower lowers them, without making the copies.
@@ -344,10 +368,18 @@ int ZoString::compareNoCase(const char* text) const {
     }
 }
 
-bool operator==(const ZoString& a, const ZoString& b) { return std::strcmp(a, b) == 0; }
-bool operator!=(const ZoString& a, const ZoString& b) { return std::strcmp(a, b) != 0; }
-bool operator==(const char* a, const ZoString& b) { return b == a; }
-bool operator!=(const char* a, const ZoString& b) { return !(b == a); }
+bool operator==(const ZoString& a, const ZoString& b) {
+    return std::strcmp(a, b) == 0;
+}
+bool operator!=(const ZoString& a, const ZoString& b) {
+    return std::strcmp(a, b) != 0;
+}
+bool operator==(const char* a, const ZoString& b) {
+    return b == a;
+}
+bool operator!=(const char* a, const ZoString& b) {
+    return !(b == a);
+}
 
 // ---- editing ----
 
@@ -432,14 +464,16 @@ int ZoString::trimLeft(char c) {
     const int len = getLength();
     if (len == 0 || m_pText[0] != c) return 0;
     int n = 0;
-    while (n < len && m_pText[n] == c) ++n;
+    while (n < len && m_pText[n] == c)
+        ++n;
     return remove(0, n);
 }
 
 int ZoString::trimRight(char c) {
     const int len = getLength();
     int n = 0;
-    while (n < len && m_pText[len - 1 - n] == c) ++n;
+    while (n < len && m_pText[len - 1 - n] == c)
+        ++n;
     return n == 0 ? 0 : remove(len - n, n);
 }
 
@@ -449,7 +483,8 @@ int ZoString::trimLeft(const char* text) {
     const int n = static_cast<int>(std::strlen(text));
     if (n >= len) return 0;
     int k = 0;
-    while (k + n <= len && std::memcmp(m_pText + k, text, static_cast<size_t>(n)) == 0) k += n;
+    while (k + n <= len && std::memcmp(m_pText + k, text, static_cast<size_t>(n)) == 0)
+        k += n;
     return k == 0 ? 0 : remove(0, k);
 }
 
@@ -459,7 +494,8 @@ int ZoString::trimRight(const char* text) {
     const int n = static_cast<int>(std::strlen(text));
     if (n > len) return 0;
     int k = 0;
-    while (k + n <= len && std::memcmp(m_pText + len - k - n, text, static_cast<size_t>(n)) == 0) k += n;
+    while (k + n <= len && std::memcmp(m_pText + len - k - n, text, static_cast<size_t>(n)) == 0)
+        k += n;
     return k == 0 ? 0 : remove(len - k, k);
 }
 
@@ -525,12 +561,15 @@ int ZoString::getEncodingCharCount() const {
     case ZoEncodingChar::UTF8: {
         // NOTE: a step never reads past the text, even when its last character is cut short.
         int count = 0;
-        for (int i = 0; i < len && m_pText[i] != 0; i += ZoEncodingChar::getUTF8CharNumber(static_cast<unsigned char>(m_pText[i])))
+        for (int i = 0; i < len && m_pText[i] != 0;
+             i += ZoEncodingChar::getUTF8CharNumber(static_cast<unsigned char>(m_pText[i])))
             ++count;
         return count;
     }
-    case ZoEncodingChar::UTF16: return len / 2;
-    default: return 0;
+    case ZoEncodingChar::UTF16:
+        return len / 2;
+    default:
+        return 0;
     }
 }
 
@@ -549,7 +588,8 @@ const char* ZoString::getEncodingPointer(int index) const {
     case ZoEncodingChar::UTF16:
         // Up to the terminating zero unit; nothing beyond the buffer.
         return index <= len / 2 ? m_pText + 2 * index : nullptr;
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 

@@ -36,8 +36,10 @@ public:
     ZoString(const ZoString& other) : m_pText(other.m_pText) {
         SBufHeader* h = header();
         if (h->refCount == 0) return; // the empty buffer
-        if (h->refCount < kMaxSharers) ++h->refCount;
-        else copyAtSharerLimit(other);
+        if (h->refCount < kMaxSharers)
+            ++h->refCount;
+        else
+            copyAtSharerLimit(other);
     }
     ZoString(ZoString&& other) noexcept : m_pText(other.m_pText) { other.m_pText = _emptyBuf.text; }
     ZoString(const char* text);
@@ -58,6 +60,7 @@ public:
     ZoString& operator=(const std::string& text);
     ZoString& operator+=(const ZoString& other);
     ZoString& operator+=(const char* text);
+    // NOTE: a char argument promotes to int: s += 'c' appends "99"; append "c" instead.
     ZoString& operator+=(int number);
 
     // Replaces the content; a null format leaves the string unchanged.

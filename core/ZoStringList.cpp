@@ -27,7 +27,9 @@ int ZoStringList::remove(int index) {
     return getCount();
 }
 
-int ZoStringList::remove(const ZoString& item) { return remove(find(item)); }
+int ZoStringList::remove(const ZoString& item) {
+    return remove(find(item));
+}
 
 ZoStringList ZoStringList::operator+(const ZoStringList& other) const {
     ZoStringList result(*this);
@@ -38,7 +40,8 @@ ZoStringList ZoStringList::operator+(const ZoStringList& other) const {
 
 ZoStringList ZoStringList::operator-(const ZoStringList& other) const {
     ZoStringList result(*this);
-    for (const ZoString& s : other.m_items) result.remove(s);
+    for (const ZoString& s : other.m_items)
+        result.remove(s);
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace eng {
@@ -145,7 +146,8 @@ void Director::drainQueue() {
 }
 
 void Director::mainLoopStep(float dt) {
-    if (dt < 0) dt = 0;
+    // A bad clock reading must not poison every timer's elapsed time.
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     _deltaTime = dt;
     _drewLastFrame = false;
     // 1. input

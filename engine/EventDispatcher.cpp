@@ -47,7 +47,8 @@ void EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
     listener->_registered = true;
     listener->_order = ++_nextOrder;
-    if (_dispatching > 0)
+    listener->_pending = _dispatching > 0;
+    if (listener->_pending)
         _toAdd.push_back(listener);
     else
         _listeners.push_back(listener);
@@ -140,6 +141,7 @@ void EventDispatcher::flushPending() {
     dropped.swap(_toRelease);
     for (EventListener* l : dropped)
         if (!eraseFirst(_listeners, l)) eraseFirst(_toAdd, l);
+    for (EventListener* l : _toAdd) l->_pending = false;
     _listeners.insert(_listeners.end(), _toAdd.begin(), _toAdd.end());
     _toAdd.clear();
     for (EventListener* l : dropped) l->release();
@@ -160,35 +162,35 @@ void EventDispatcher::collectSceneGraph(Node* node, std::vector<Node*>& order) c
     for (; i < children.size(); ++i) collectSceneGraph(children[i], order);
 }
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(int type) const {
-    std::vector<EventListener*> before, graph, after;
+std::vector<Node*> EventDispatcher::sceneGraphOrder() const {
+    std::vector<Node*> drawOrder;
+    if (_byNode.empty()) return drawOrder;
+    if (Scene* scene = Director::getInstance()->getRunningScene()) collectSceneGraph(scene, drawOrder);
+    return drawOrder;
+}
+
+std::vector<EventListener*> EventDispatcher::orderedListeners(int type, const std::vector<Node*>& drawOrder) const {
+    const auto wanted = [type](const EventListener* l) {
+        return static_cast<int>(l->_type) == type && l->_registered && !l->_pending;
+    };
+    std::vector<EventListener*> out, after;
     for (EventListener* l : _listeners) {
-        if (static_cast<int>(l->_type) != type || !l->_registered) continue;
-        if (l->_node)
-            graph.push_back(l);
-        else
-            (l->_fixedPriority < 0 ? before : after).push_back(l);
+        if (!wanted(l) || l->_node) continue;
+        (l->_fixedPriority < 0 ? out : after).push_back(l);
     }
     const auto byPriority = [](const EventListener* a, const EventListener* b) {
         if (a->_fixedPriority != b->_fixedPriority) return a->_fixedPriority < b->_fixedPriority;
         return a->_order < b->_order;
     };
-    std::sort(before.begin(), before.end(), byPriority);
+    std::sort(out.begin(), out.end(), byPriority);
     std::sort(after.begin(), after.end(), byPriority);
-
-    std::vector<EventListener*> out = before;
-    if (!graph.empty()) {
-        std::vector<Node*> drawOrder;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) collectSceneGraph(scene, drawOrder);
-        // Topmost drawn first; a node's own listeners in registration order. Nodes that are
-        // not in the running scene are left out.
-        for (auto n = drawOrder.rbegin(); n != drawOrder.rend(); ++n) {
-            auto it = _byNode.find(*n);
-            for (EventListener* l : it->second)
-                if (static_cast<int>(l->_type) == type &&
-                    std::find(graph.begin(), graph.end(), l) != graph.end())
-                    out.push_back(l);
-        }
+    // Topmost drawn first; a node's own listeners in registration order. Nodes that are not
+    // in the running scene are not in drawOrder, so their listeners are left out.
+    for (auto n = drawOrder.rbegin(); n != drawOrder.rend(); ++n) {
+        auto it = _byNode.find(*n);
+        if (it == _byNode.end()) continue; // removed by an earlier handler of this dispatch
+        for (EventListener* l : it->second)
+            if (wanted(l)) out.push_back(l);
     }
     out.insert(out.end(), after.begin(), after.end());
     return out;
@@ -212,7 +214,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
     EventTouch event(phase);
     event.setTouches({touch});
     bool swallowed = false;
-    for (EventListener* base : orderedListeners(static_cast<int>(EventListener::Type::TouchOneByOne))) {
+    const std::vector<Node*> drawOrder = sceneGraphOrder();
+    for (EventListener* base : orderedListeners(static_cast<int>(EventListener::Type::TouchOneByOne), drawOrder)) {
         auto* l = static_cast<EventListenerTouchOneByOne*>(base);
         if (phase == TouchPhase::Began) {
             if (!isAvailable(l) || !l->onTouchBegan) continue;
@@ -238,7 +241,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
     }
     if (!swallowed && !event.isStopped()) {
         const std::vector<Touch*> touches{touch};
-        for (EventListener* base : orderedListeners(static_cast<int>(EventListener::Type::TouchAllAtOnce))) {
+        for (EventListener* base :
+             orderedListeners(static_cast<int>(EventListener::Type::TouchAllAtOnce), drawOrder)) {
             auto* l = static_cast<EventListenerTouchAllAtOnce*>(base);
             if (!isAvailable(l)) continue;
             event.setCurrentTarget(l->_node);
@@ -267,7 +271,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
     ++_dispatching;
     EventKeyboard event(code, pressed);
-    for (EventListener* base : orderedListeners(static_cast<int>(EventListener::Type::Keyboard))) {
+    for (EventListener* base : orderedListeners(static_cast<int>(EventListener::Type::Keyboard), sceneGraphOrder())) {
         auto* l = static_cast<EventListenerKeyboard*>(base);
         if (!isAvailable(l)) continue;
         event.setCurrentTarget(l->_node);

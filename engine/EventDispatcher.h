@@ -61,7 +61,10 @@ private:
     void addListener(EventListener* listener);
     void detach(EventListener* listener);
     bool isAvailable(const EventListener* listener) const;
-    std::vector<EventListener*> orderedListeners(int type) const;
+    // Listeners of one type in delivery order; `drawOrder` is the running scene's nodes with
+    // listeners in drawing order, computed once per dispatch.
+    std::vector<EventListener*> orderedListeners(int type, const std::vector<Node*>& drawOrder) const;
+    std::vector<Node*> sceneGraphOrder() const;
     void collectSceneGraph(Node* node, std::vector<Node*>& order) const;
     void flushPending();
 

@@ -30,6 +30,7 @@ private:
     Type _type;
     bool _enabled = true;
     bool _registered = false;
+    bool _pending = false; // added during a dispatch; takes part from the next one
     Node* _node = nullptr;
     int _fixedPriority = 0;
     unsigned long long _order = 0; // registration order, breaks ties

@@ -79,6 +79,7 @@ int run(Application& app, const RunOptions& options) {
     double last = surface->getTime();
     double next = last;
     unsigned long long frame = 0;
+    bool wokeEarly = false;
     while (!surface->isQuitRequested()) {
         double period = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60;
         bool lastFrame = options.frames > 0 && frame + 1 >= (unsigned long long)options.frames;
@@ -100,10 +101,17 @@ int run(Application& app, const RunOptions& options) {
         next += period;
         now = surface->getTime();
         if (now > next + period) next = now; // a period behind: resynchronise, do not race
-        if (d->didDrawLastFrame() && d->isAnimating())
+        // Idle frames wait for events so input is handled at once; but after a frame that
+        // an event started early, sleep to the deadline, or a stream of mouse motion would
+        // run frames far faster than the interval.
+        bool idle = !d->didDrawLastFrame() || !d->isAnimating();
+        if (idle && !wokeEarly) {
+            surface->waitForEventUntil(next);
+            wokeEarly = surface->getTime() < next - 0.0005;
+        } else {
             surface->waitUntil(next);
-        else
-            surface->waitForEventUntil(next); // idle: an event ends the wait early
+            wokeEarly = false;
+        }
     }
     if (surface->hasPendingScreenshot()) {
         // Nothing drew in the last frame (no scene, or the animation stopped).

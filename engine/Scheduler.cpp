@@ -152,6 +152,7 @@ bool Scheduler::advance(Timer* t, float dt) {
 }
 
 void Scheduler::update(float dt) {
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0; // NaN would stop every timer for good
     ++_updateDepth;
     // Timers scheduled by the callbacks land beyond `count` and wait for the next update.
     const std::size_t count = _timers.size();

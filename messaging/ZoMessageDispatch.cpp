@@ -28,6 +28,9 @@ ZoMessageDispatch* ZoMessageDispatch::shareDispatch() {
     // Thread-safe creation: the first post may come from a host thread.
     static ZoMessageDispatch* const instance = [] {
         _pShareDispatch = new ZoMessageDispatch();
+        // Created on a host thread, it gets its pump with the first post that reaches the
+        // engine thread.
+        if (eng::Director::getInstance()->isEngineThread()) _pShareDispatch->armPump();
         return _pShareDispatch;
     }();
     return instance;
@@ -91,8 +94,10 @@ int ZoMessageDispatch::deliver(SZoMessageInfo& info) {
     int result = 0;
     for (SListenerInfo& l : m_listeners) {
         if (!info.propagate) break;
-        if (l.listener) result = l.listener->onZoMessageProcess(info);
-        else if (l.function) result = l.function(info);
+        if (l.listener)
+            result = l.listener->onZoMessageProcess(info);
+        else if (l.function)
+            result = l.function(info);
     }
     if (info.propagate) m_defaultProcessor.processMessage(info);
     return result;

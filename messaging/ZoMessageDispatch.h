@@ -79,7 +79,9 @@ private:
     bool isDelivering() const { return m_nPumpDepth != 0 || m_nSendDepth != 0; }
     int deliver(SZoMessageInfo& info);
     void armPump();
-    template <typename T> static void releaseMarshal(void* p) { ZoPoolAllocator::deleteObject(static_cast<T*>(p)); }
+    template <typename T> static void releaseMarshal(void* p) {
+        ZoPoolAllocator::deleteObject(static_cast<T*>(p));
+    }
 
     PoolList<SMutabelListenerInfo> m_pendingChanges;
     PoolList<SListenerInfo> m_listeners;

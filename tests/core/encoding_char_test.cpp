@@ -11,7 +11,8 @@ namespace {
 ZoEncodingChar utf8(std::initializer_list<unsigned char> bytes) {
     ZoEncodingChar c;
     int i = 0;
-    for (unsigned char b : bytes) c.character[i++] = b;
+    for (unsigned char b : bytes)
+        c.character[i++] = b;
     return c;
 }
 
@@ -72,7 +73,8 @@ TEST(ZoEncodingChar, Utf8ToUtf16Table) {
         ch.setEncoding(ZoEncodingChar::UTF16);
         EXPECT_EQ(ch.encoding, ZoEncodingChar::UTF16);
         EXPECT_EQ(ch.getUnit(), c.unit) << "lead " << std::hex << int(c.bytes[0]);
-        for (int i = 2; i < 8; ++i) EXPECT_EQ(ch.character[i], 0);
+        for (int i = 2; i < 8; ++i)
+            EXPECT_EQ(ch.character[i], 0);
     }
 }
 
@@ -82,17 +84,25 @@ TEST(ZoEncodingChar, Utf16ToUtf8Table) {
         std::vector<unsigned char> bytes;
     };
     const Case cases[] = {
-        {0x0041, {'A'}},           {0x007F, {0x7F}},           {0x0080, {0xC2, 0x80}},
-        {0x00E9, {0xC3, 0xA9}},    {0x07FF, {0xDF, 0xBF}},     {0x0800, {0xE0, 0xA0, 0x80}},
-        {0x20AC, {0xE2, 0x82, 0xAC}}, {0xFFFF, {0xEF, 0xBF, 0xBF}}, {0xD800, {0xED, 0xA0, 0x80}},
+        {0x0041, {'A'}},
+        {0x007F, {0x7F}},
+        {0x0080, {0xC2, 0x80}},
+        {0x00E9, {0xC3, 0xA9}},
+        {0x07FF, {0xDF, 0xBF}},
+        {0x0800, {0xE0, 0xA0, 0x80}},
+        {0x20AC, {0xE2, 0x82, 0xAC}},
+        {0xFFFF, {0xEF, 0xBF, 0xBF}},
+        {0xD800, {0xED, 0xA0, 0x80}},
     };
     for (const Case& c : cases) {
         ZoEncodingChar ch = ZoEncodingChar::fromUnit(c.unit);
         ch.setEncoding(ZoEncodingChar::UTF8);
         EXPECT_EQ(ch.encoding, ZoEncodingChar::UTF8);
         EXPECT_EQ(ch.getLength(), static_cast<int>(c.bytes.size())) << std::hex << c.unit;
-        EXPECT_EQ(std::vector<unsigned char>(ch.character, ch.character + c.bytes.size()), c.bytes) << std::hex << c.unit;
-        for (size_t i = c.bytes.size(); i < 8; ++i) EXPECT_EQ(ch.character[i], 0);
+        EXPECT_EQ(std::vector<unsigned char>(ch.character, ch.character + c.bytes.size()), c.bytes)
+            << std::hex << c.unit;
+        for (size_t i = c.bytes.size(); i < 8; ++i)
+            EXPECT_EQ(ch.character[i], 0);
     }
 }
 
@@ -171,10 +181,12 @@ TEST(ZoStringEncoding, Utf16Strings) {
 
 TEST(ZoStringEncoding, ForeachVisitsEveryCharacterAndStopsOnFalse) {
     std::vector<int> lengths;
-    ZoString("a\xC3\xA9\xE2\x82\xAC" "b").foreachEncodingChar([&](const ZoEncodingChar& c) {
-        lengths.push_back(c.getLength());
-        return true;
-    });
+    ZoString("a\xC3\xA9\xE2\x82\xAC"
+             "b")
+        .foreachEncodingChar([&](const ZoEncodingChar& c) {
+            lengths.push_back(c.getLength());
+            return true;
+        });
     EXPECT_EQ(lengths, (std::vector<int>{1, 2, 3, 1}));
 
     int calls = 0;

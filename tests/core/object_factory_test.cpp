@@ -42,7 +42,9 @@ protected:
     size_t baseline = 0;
 };
 
-TEST_F(ObjectFactoryTest, OneFactory) { EXPECT_EQ(ZwObjectFactory::shareFactory(), factory); }
+TEST_F(ObjectFactoryTest, OneFactory) {
+    EXPECT_EQ(ZwObjectFactory::shareFactory(), factory);
+}
 
 TEST_F(ObjectFactoryTest, AnObjectNobodyRetainsIsDestroyedAtTheNextCheckAndItsBlockReused) {
     Probe* p = factory->createObject<Probe>();
@@ -94,9 +96,11 @@ TEST_F(ObjectFactoryTest, APooledMoveRunsOnANodeAndIsRecycledAfterItEnds) {
     ASSERT_NE(move, nullptr);
     node->runAction(move);
     EXPECT_EQ(move->getReferenceCount(), 2u);
-    for (int i = 0; i < 3; ++i) frame();
+    for (int i = 0; i < 3; ++i)
+        frame();
     EXPECT_EQ(tracked(), 1u) << "still running";
-    for (int i = 0; i < 10; ++i) frame();
+    for (int i = 0; i < 10; ++i)
+        frame();
     EXPECT_FLOAT_EQ(node->getPositionX(), 50);
     EXPECT_FLOAT_EQ(node->getPositionY(), 20);
     EXPECT_EQ(tracked(), 0u) << "recycled once the action manager let go";
@@ -106,16 +110,18 @@ TEST_F(ObjectFactoryTest, PooledInstantActionsDoTheirWork) {
     eng::Node* node = eng::Node::create();
     scene->addChild(node);
     int calls = 0;
-    node->runAction(ZoPoolT<eng::Sequence>::create(
-        {ZoPoolT<eng::Place>::create(eng::Vec2(7, 8)), ZoPoolT<eng::Hide>::create(),
-         ZoPoolT<eng::CallFunc>::create([&calls] { ++calls; })}));
+    node->runAction(ZoPoolT<eng::Sequence>::create({ZoPoolT<eng::Place>::create(eng::Vec2(7, 8)),
+                                                    ZoPoolT<eng::Hide>::create(),
+                                                    ZoPoolT<eng::CallFunc>::create([&calls] { ++calls; })}));
     EXPECT_EQ(tracked(), 4u);
-    for (int i = 0; i < 4; ++i) frame();
+    for (int i = 0; i < 4; ++i)
+        frame();
     EXPECT_FLOAT_EQ(node->getPositionX(), 7);
     EXPECT_FLOAT_EQ(node->getPositionY(), 8);
     EXPECT_FALSE(node->isVisible());
     EXPECT_EQ(calls, 1);
-    for (int i = 0; i < 4; ++i) frame();
+    for (int i = 0; i < 4; ++i)
+        frame();
     EXPECT_EQ(tracked(), 0u) << "the sequence and, after it, the parts it held";
 }
 
@@ -128,7 +134,8 @@ TEST_F(ObjectFactoryTest, SpawnAndBezierFromThePool) {
     ASSERT_NE(spawn, nullptr);
     EXPECT_FLOAT_EQ(spawn->getDuration(), 0.05f);
     node->runAction(spawn);
-    for (int i = 0; i < 12; ++i) frame();
+    for (int i = 0; i < 12; ++i)
+        frame();
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(tracked(), 0u);
 }

@@ -24,5 +24,6 @@ TEST(PoolAllocatorFresh, FirstAllocate24TakesOne960ByteChunkAndLeaves19Blocks) {
     EXPECT_EQ(ZoPoolAllocator::getHeapSize(), 960u);
 
     // Give everything back so the chunk stays reachable through the free list.
-    for (int i = 0; i <= 20; ++i) ZoPoolAllocator::deallocate(first + 24 * i, 24);
+    for (int i = 0; i <= 20; ++i)
+        ZoPoolAllocator::deallocate(first + 24 * i, 24);
 }

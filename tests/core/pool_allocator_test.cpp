@@ -22,10 +22,11 @@ struct ClassCase {
 
 TEST(PoolAllocator, SizeClassMapping) {
     const ClassCase cases[] = {
-        {0, 0}, {1, 0}, {7, 0}, {8, 0}, {9, 1}, {16, 1}, {17, 2}, {24, 2},
-        {25, 3}, {100, 12}, {504, 62}, {505, 63}, {511, 63}, {512, 63},
+        {0, 0},  {1, 0},  {7, 0},    {8, 0},    {9, 1},    {16, 1},   {17, 2},
+        {24, 2}, {25, 3}, {100, 12}, {504, 62}, {505, 63}, {511, 63}, {512, 63},
     };
-    for (const ClassCase& c : cases) EXPECT_EQ(ZoPoolAllocator::classIndex(c.size), c.index) << c.size;
+    for (const ClassCase& c : cases)
+        EXPECT_EQ(ZoPoolAllocator::classIndex(c.size), c.index) << c.size;
 }
 
 TEST(PoolAllocator, OneAndEightShareAClassNineUsesTheNext) {
@@ -46,14 +47,16 @@ TEST(PoolAllocator, OneAndEightShareAClassNineUsesTheNext) {
 TEST(PoolAllocator, ReleasedBlocksComeBackLastInFirstOut) {
     for (unsigned size : {8u, 24u, 100u, 512u}) {
         void* p[3];
-        for (void*& q : p) q = ZoPoolAllocator::allocate(size);
+        for (void*& q : p)
+            q = ZoPoolAllocator::allocate(size);
         ZoPoolAllocator::deallocate(p[0], size);
         ZoPoolAllocator::deallocate(p[1], size);
         ZoPoolAllocator::deallocate(p[2], size);
         EXPECT_EQ(ZoPoolAllocator::allocate(size), p[2]) << size;
         EXPECT_EQ(ZoPoolAllocator::allocate(size), p[1]) << size;
         EXPECT_EQ(ZoPoolAllocator::allocate(size), p[0]) << size;
-        for (void* q : p) ZoPoolAllocator::deallocate(q, size);
+        for (void* q : p)
+            ZoPoolAllocator::deallocate(q, size);
     }
 }
 
@@ -67,8 +70,10 @@ TEST(PoolAllocator, BlocksOfOneClassDoNotOverlap) {
         blocks.push_back(p);
     }
     for (int i = 0; i < 200; ++i)
-        for (int j = 0; j < 40; ++j) ASSERT_EQ(static_cast<unsigned char>(blocks[i][j]), i & 0xFF);
-    for (char* p : blocks) ZoPoolAllocator::deallocate(p, 40);
+        for (int j = 0; j < 40; ++j)
+            ASSERT_EQ(static_cast<unsigned char>(blocks[i][j]), i & 0xFF);
+    for (char* p : blocks)
+        ZoPoolAllocator::deallocate(p, 40);
 }
 
 TEST(PoolAllocator, AboveFiveHundredTwelveGoesToTheHeap) {
@@ -85,11 +90,13 @@ TEST(PoolAllocator, ChunksGrowWithTheHeapAlreadyTaken) {
     // Exhaust the current chunk with a class nobody else uses here, then watch one refill.
     unsigned before = ZoPoolAllocator::getHeapSize();
     std::vector<void*> held;
-    while (ZoPoolAllocator::getHeapSize() == before) held.push_back(ZoPoolAllocator::allocate(496));
+    while (ZoPoolAllocator::getHeapSize() == before)
+        held.push_back(ZoPoolAllocator::allocate(496));
     unsigned grown = ZoPoolAllocator::getHeapSize() - before;
     // One new chunk: 2 x (496 x 20) plus a sixteenth of the heap taken before, rounded up to 8.
     EXPECT_EQ(grown, 2u * 496u * 20u + ((before / 16 + 7) & ~7u));
-    for (void* p : held) ZoPoolAllocator::deallocate(p, 496);
+    for (void* p : held)
+        ZoPoolAllocator::deallocate(p, 496);
 }
 
 TEST(PoolAllocator, NullBlockReleaseIsIgnored) {
@@ -134,7 +141,8 @@ TEST(PoolAllocator, StlAllocatorServesContainers) {
         v.push_back(i * 0.5);
     }
     int sum = 0;
-    for (int x : l) sum += x;
+    for (int x : l)
+        sum += x;
     EXPECT_EQ(sum, 999 * 1000 / 2);
     EXPECT_EQ(m[500], "500");
     EXPECT_EQ(v[999], 499.5);

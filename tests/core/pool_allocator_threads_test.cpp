@@ -63,7 +63,8 @@ TEST(PoolAllocatorThreads, ConcurrentAllocateAndReleaseKeepBlocksPrivate) {
             }
         });
     }
-    for (std::thread& th : threads) th.join();
+    for (std::thread& th : threads)
+        th.join();
     EXPECT_EQ(corrupt.load(), 0);
 }
 

@@ -59,7 +59,8 @@ TEST_F(PooledSpriteTest, ASpriteOnANodeStaysUntilRemovedAndThenGoes) {
     eng::Sprite* s = ZoPoolT<eng::Sprite>::createWithFile(kPicture);
     ASSERT_NE(s, nullptr);
     scene->addChild(s);
-    for (int i = 0; i < 5; ++i) frame();
+    for (int i = 0; i < 5; ++i)
+        frame();
     EXPECT_EQ(tracked(), 1u);
     EXPECT_EQ(s->getParent(), scene);
     s->removeFromParent();

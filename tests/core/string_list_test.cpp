@@ -9,13 +9,15 @@ namespace {
 
 std::vector<std::string> items(const ZoStringList& l) {
     std::vector<std::string> v;
-    for (int i = 0; i < l.getCount(); ++i) v.emplace_back(static_cast<const char*>(l[i]));
+    for (int i = 0; i < l.getCount(); ++i)
+        v.emplace_back(static_cast<const char*>(l[i]));
     return v;
 }
 
 ZoStringList listOf(std::initializer_list<const char*> texts) {
     ZoStringList l;
-    for (const char* t : texts) l.add(t);
+    for (const char* t : texts)
+        l.add(t);
     return l;
 }
 
@@ -113,8 +115,10 @@ TEST(ZoStringList, UnionAndDifference) {
     };
     for (const Case& c : cases) {
         ZoStringList l, r;
-        for (const std::string& s : c.left) l.add(s);
-        for (const std::string& s : c.right) r.add(s);
+        for (const std::string& s : c.left)
+            l.add(s);
+        for (const std::string& s : c.right)
+            r.add(s);
         EXPECT_EQ(items(l + r), c.plus);
         EXPECT_EQ(items(l - r), c.minus);
     }

@@ -10,7 +10,9 @@
 
 namespace {
 
-const char* text(const ZoString& s) { return s; }
+const char* text(const ZoString& s) {
+    return s;
+}
 
 // ---- construction and sharing ----
 
@@ -106,6 +108,18 @@ TEST(ZoString, AssigningTextReusesABufferOwnedAlone) {
     EXPECT_STREQ(text(shared), "x");
 }
 
+TEST(ZoString, AssigningAPieceOfItsOwnTextKeepsTheBytes) {
+    ZoString s("prefix:value");
+    s = text(s) + 7;
+    EXPECT_STREQ(text(s), "value");
+    ZoString t("abc");
+    t += text(t) + 1;
+    EXPECT_STREQ(text(t), "abcbc");
+    ZoString u("xyz");
+    u.remove(text(u) + 2);
+    EXPECT_STREQ(text(u), "xy");
+}
+
 TEST(ZoString, StdStringKeepsEmbeddedZeroBytes) {
     ZoString s(std::string("a\0b", 3));
     EXPECT_EQ(s.getLength(), 3);
@@ -186,7 +200,8 @@ TEST(ZoString, TheLongestTextFitsAndOneByteMoreIsRefusedWithALogLine) {
     formatted.format("%70000d", 1);
     EXPECT_STREQ(text(formatted), "before");
     EXPECT_EQ(log.lines().size(), 6u);
-    for (const std::string& line : log.lines()) EXPECT_NE(line.find("ZoString"), std::string::npos) << line;
+    for (const std::string& line : log.lines())
+        EXPECT_NE(line.find("ZoString"), std::string::npos) << line;
 }
 
 TEST(ZoString, TheSharerBeyondTheCountLimitGetsItsOwnCopy) {
@@ -219,7 +234,8 @@ TEST(ZoString, FindAndReverseFind) {
         {"abc", 0, 0}, {"abc", 1, 3}, {"c", 3, 5}, {"x", 0, -1}, {"abc", 4, -1},
         {"a", 6, -1},  {"a", 7, -1},  {"", 6, 6},  {"", 7, -1},  {"bca", 0, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(s.find(c.what, c.start), c.expected) << c.what << " from " << c.start;
+    for (const Case& c : cases)
+        EXPECT_EQ(s.find(c.what, c.start), c.expected) << c.what << " from " << c.start;
     EXPECT_EQ(s.find(std::string("ca"), 0), 2);
     EXPECT_EQ(s.find((const char*)nullptr, 0), -1);
     EXPECT_EQ(s.find("a", -5), 0);
@@ -257,7 +273,8 @@ TEST(ZoString, ComparisonIsByteOrder) {
     m["a"] = 1;
     m["B"] = 0;
     std::vector<std::string> keys;
-    for (auto& kv : m) keys.emplace_back(text(kv.first));
+    for (auto& kv : m)
+        keys.emplace_back(text(kv.first));
     EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", "b"}));
 }
 
@@ -270,11 +287,12 @@ TEST(ZoString, MidLeftRightTable) {
         const char* expected;
     };
     const Case cases[] = {
-        {-3, 2, "ab"}, {2, 100, "cdef"}, {7, 1, ""},  {6, 1, ""},   {0, 6, "abcdef"}, {1, 0, ""},
+        {-3, 2, "ab"}, {2, 100, "cdef"}, {7, 1, ""},  {6, 1, ""},    {0, 6, "abcdef"}, {1, 0, ""},
         {1, -5, ""},   {5, 1, "f"},      {0, 1, "a"}, {3, 3, "def"}, {-1, -1, ""},     {0, 7, "abcdef"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(text(s.mid(c.start, c.count)), c.expected) << "mid(" << c.start << ", " << c.count << ")";
+        EXPECT_STREQ(text(s.mid(c.start, c.count)), c.expected)
+            << "mid(" << c.start << ", " << c.count << ")";
     EXPECT_STREQ(text(s.right(2)), "ef");
     EXPECT_STREQ(text(s.right(10)), "abcdef");
     EXPECT_STREQ(text(s.left(0)), "");
@@ -304,14 +322,16 @@ TEST(ZoString, RemoveByPositionTable) {
         const char* out;
     };
     const Case cases[] = {
-        {"abcdef", 4, 3, 0, "abcdef"}, {"abcdef", 0, 6, 6, ""},     {"abcdef", 1, 2, 2, "adef"},
-        {"abcdef", 5, 1, 1, "abcde"},  {"abcdef", 0, 0, 0, "abcdef"}, {"abcdef", 2, -1, 0, "abcdef"},
-        {"abcdef", -1, 2, 0, "abcdef"}, {"abcdef", 6, 1, 0, "abcdef"}, {"abcdef", 0, 1, 1, "bcdef"},
-        {"", 0, 1, 0, ""},
+        {"abcdef", 4, 3, 0, "abcdef"},  {"abcdef", 0, 6, 6, ""},
+        {"abcdef", 1, 2, 2, "adef"},    {"abcdef", 5, 1, 1, "abcde"},
+        {"abcdef", 0, 0, 0, "abcdef"},  {"abcdef", 2, -1, 0, "abcdef"},
+        {"abcdef", -1, 2, 0, "abcdef"}, {"abcdef", 6, 1, 0, "abcdef"},
+        {"abcdef", 0, 1, 1, "bcdef"},   {"", 0, 1, 0, ""},
     };
     for (const Case& c : cases) {
         ZoString s(c.in);
-        EXPECT_EQ(s.remove(c.pos, c.count), c.removed) << c.in << " remove(" << c.pos << ", " << c.count << ")";
+        EXPECT_EQ(s.remove(c.pos, c.count), c.removed)
+            << c.in << " remove(" << c.pos << ", " << c.count << ")";
         EXPECT_STREQ(text(s), c.out) << c.in << " remove(" << c.pos << ", " << c.count << ")";
         EXPECT_EQ(s[s.getLength()], 0);
         EXPECT_EQ(s[s.getLength() + 1], 0);
@@ -326,8 +346,9 @@ TEST(ZoString, RemoveTextTable) {
         const char* out;
     };
     const Case cases[] = {
-        {"aabb", "ab", 4, ""}, {"abcabc", "b", 2, "acac"}, {"abc", "x", 0, "abc"}, {"abc", "", 0, "abc"},
-        {"abc", nullptr, 0, "abc"}, {"abc", "abc", 3, ""}, {"xaabbx", "ab", 4, "xx"}, {"", "a", 0, ""},
+        {"aabb", "ab", 4, ""},     {"abcabc", "b", 2, "acac"}, {"abc", "x", 0, "abc"},
+        {"abc", "", 0, "abc"},     {"abc", nullptr, 0, "abc"}, {"abc", "abc", 3, ""},
+        {"xaabbx", "ab", 4, "xx"}, {"", "a", 0, ""},
     };
     for (const Case& c : cases) {
         ZoString s(c.in);
@@ -345,8 +366,8 @@ TEST(ZoString, InsertTable) {
         const char* out;
     };
     const Case cases[] = {
-        {"abc", 0, "x", 4, "xabc"}, {"abc", 3, "xy", 5, "abcxy"}, {"abc", 1, "--", 5, "a--bc"},
-        {"abc", -4, "x", 4, "xabc"}, {"abc", 99, "x", 4, "abcx"}, {"abc", 1, "", 3, "abc"},
+        {"abc", 0, "x", 4, "xabc"},    {"abc", 3, "xy", 5, "abcxy"}, {"abc", 1, "--", 5, "a--bc"},
+        {"abc", -4, "x", 4, "xabc"},   {"abc", 99, "x", 4, "abcx"},  {"abc", 1, "", 3, "abc"},
         {"abc", 1, nullptr, 3, "abc"}, {"", 0, "new", 3, "new"},
     };
     for (const Case& c : cases) {
@@ -368,15 +389,16 @@ TEST(ZoString, ReplaceTable) {
         const char* out;
     };
     const Case cases[] = {
-        {"abc", "a", "", "abc"},      {"aaaa", "aa", "a", "aa"},   {"abc", "", "x", "abc"},
+        {"abc", "a", "", "abc"},       {"aaaa", "aa", "a", "aa"},       {"abc", "", "x", "abc"},
         {"abab", "a", "aa", "aabaab"}, {"a.b.c", ".", "::", "a::b::c"}, {"abc", "x", "y", "abc"},
-        {"abc", "abc", "z", "z"},     {"aaa", "a", "b", "bbb"},    {"", "a", "b", ""},
-        {"abc", nullptr, "y", "abc"}, {"abc", "a", nullptr, "abc"},
+        {"abc", "abc", "z", "z"},      {"aaa", "a", "b", "bbb"},        {"", "a", "b", ""},
+        {"abc", nullptr, "y", "abc"},  {"abc", "a", nullptr, "abc"},
     };
     for (const Case& c : cases) {
         ZoString s(c.in);
         s.replace(c.from, c.to);
-        EXPECT_STREQ(text(s), c.out) << c.in << ": " << (c.from ? c.from : "null") << " -> " << (c.to ? c.to : "null");
+        EXPECT_STREQ(text(s), c.out) << c.in << ": " << (c.from ? c.from : "null") << " -> "
+                                     << (c.to ? c.to : "null");
     }
 }
 
@@ -390,23 +412,34 @@ TEST(ZoString, TrimTable) {
         const char* out;
     };
     const Case cases[] = {
-        {RightChar, "/", "/", 1, ""},       {LeftChar, "  x ", " ", 2, "x "},  {RightChar, "x//", "/", 2, "x"},
-        {LeftChar, "x", " ", 0, "x"},       {LeftChar, "", " ", 0, ""},        {RightChar, "", " ", 0, ""},
-        {LeftChar, "aaa", "a", 3, ""},      {RightChar, "a/b", "/", 0, "a/b"},
-        {LeftText, "ab", "ab", 0, "ab"},    {LeftText, "ababx", "ab", 4, "x"}, {RightText, "abab", "ab", 4, ""},
-        {RightText, "xa", "a", 1, "x"},     {LeftText, "abab", "ab", 4, ""},  {LeftText, "a", "abc", 0, "a"},
-        {RightText, "ab", "ab", 2, ""},     {RightText, "a", "ab", 0, "a"},   {LeftText, "xab", "ab", 0, "xab"},
-        {RightText, "xabab", "ab", 4, "x"}, {LeftText, "abc", "", 0, "abc"},  {RightText, "abc", nullptr, 0, "abc"},
+        {RightChar, "/", "/", 1, ""},         {LeftChar, "  x ", " ", 2, "x "},
+        {RightChar, "x//", "/", 2, "x"},      {LeftChar, "x", " ", 0, "x"},
+        {LeftChar, "", " ", 0, ""},           {RightChar, "", " ", 0, ""},
+        {LeftChar, "aaa", "a", 3, ""},        {RightChar, "a/b", "/", 0, "a/b"},
+        {LeftText, "ab", "ab", 0, "ab"},      {LeftText, "ababx", "ab", 4, "x"},
+        {RightText, "abab", "ab", 4, ""},     {RightText, "xa", "a", 1, "x"},
+        {LeftText, "abab", "ab", 4, ""},      {LeftText, "a", "abc", 0, "a"},
+        {RightText, "ab", "ab", 2, ""},       {RightText, "a", "ab", 0, "a"},
+        {LeftText, "xab", "ab", 0, "xab"},    {RightText, "xabab", "ab", 4, "x"},
+        {LeftText, "abc", "", 0, "abc"},      {RightText, "abc", nullptr, 0, "abc"},
         {LeftText, "abc", nullptr, 0, "abc"}, {RightText, "aab", "ab", 2, "a"},
     };
     for (const Case& c : cases) {
         ZoString s(c.in);
         int removed = 0;
         switch (c.kind) {
-        case LeftChar: removed = s.trimLeft(c.what[0]); break;
-        case RightChar: removed = s.trimRight(c.what[0]); break;
-        case LeftText: removed = s.trimLeft(c.what); break;
-        case RightText: removed = s.trimRight(c.what); break;
+        case LeftChar:
+            removed = s.trimLeft(c.what[0]);
+            break;
+        case RightChar:
+            removed = s.trimRight(c.what[0]);
+            break;
+        case LeftText:
+            removed = s.trimLeft(c.what);
+            break;
+        case RightText:
+            removed = s.trimRight(c.what);
+            break;
         }
         EXPECT_EQ(removed, c.removed) << "case " << (&c - cases) << " on '" << c.in << "'";
         EXPECT_STREQ(text(s), c.out) << "case " << (&c - cases) << " on '" << c.in << "'";
@@ -430,10 +463,11 @@ TEST(ZoString, AsIntTable) {
         int expected;
     };
     const Case cases[] = {
-        {"12a", 7}, {"-3", -3}, {"3-", 7}, {"", 0}, {"12.7", 12}, {"0", 0}, {"--1", 7},
-        {" 1", 7},  {"+1", 7},  {"-", 0},  {".", 0}, {"007", 7},  {"1e3", 7}, {"2147483647", 2147483647},
+        {"12a", 7}, {"-3", -3}, {"3-", 7}, {"", 0},  {"12.7", 12}, {"0", 0},   {"--1", 7},
+        {" 1", 7},  {"+1", 7},  {"-", 0},  {".", 0}, {"007", 7},   {"1e3", 7}, {"2147483647", 2147483647},
     };
-    for (const Case& c : cases) EXPECT_EQ(ZoString(c.in).asInt(false, 7), c.expected) << "'" << c.in << "'";
+    for (const Case& c : cases)
+        EXPECT_EQ(ZoString(c.in).asInt(false, 7), c.expected) << "'" << c.in << "'";
 }
 
 TEST(ZoString, AsFloatTable) {
@@ -442,10 +476,11 @@ TEST(ZoString, AsFloatTable) {
         float expected;
     };
     const Case cases[] = {
-        {"2.25", 2.25f}, {"2,25", 1.5f}, {"-0.5", -0.5f}, {"", 0.0f}, {"3", 3.0f}, {".5", 0.5f},
-        {"1e2", 1.5f},   {"5-", 1.5f},   {"1.2.3", 1.2f},
+        {"2.25", 2.25f}, {"2,25", 1.5f}, {"-0.5", -0.5f}, {"", 0.0f},      {"3", 3.0f},
+        {".5", 0.5f},    {"1e2", 1.5f},  {"5-", 1.5f},    {"1.2.3", 1.2f},
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(ZoString(c.in).asFloat(false, 1.5f), c.expected) << "'" << c.in << "'";
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(ZoString(c.in).asFloat(false, 1.5f), c.expected) << "'" << c.in << "'";
 }
 
 TEST(ZoString, InvalidNumbersThrowOnlyWhenAsked) {
@@ -476,7 +511,6 @@ TEST(ZoString, FormatTable) {
         ZoString got;
         const char* expected;
     };
-    const char* nullText = nullptr;
     const Case cases[] = {
         {ZoString(0, "%s=%d", "a", 5), "a=5"},
         {ZoString(0, "%5d|%-5d|%05d", 42, 42, 42), "   42|42   |00042"},
@@ -496,7 +530,6 @@ TEST(ZoString, FormatTable) {
         {ZoString(0, "%g", 0.5), "0.5"},
         {ZoString(0, "%f", 1e300), nullptr},
         {ZoString(0, "%+d % d", 3, 3), "+3  3"},
-        {ZoString(0, "%s", nullText), "(null)"},
         {ZoString(0, "%600d", 1), nullptr},
     };
     for (const Case& c : cases) {

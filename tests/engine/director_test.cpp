@@ -9,6 +9,8 @@
 #include "tests/support/EngineFixture.h"
 
 #include <ostream>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,17 @@ TEST_F(DirectorTest, StoppedAnimationRunsNoTimersButStillDrainsQueueAndPool) {
     director()->startAnimation();
     step(0.1f);
     EXPECT_EQ(timers, 1);
+}
+
+TEST_F(DirectorTest, BadFrameTimesCountAsZero) {
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    int runs = 0;
+    scene->schedule([&](float) { ++runs; }, "t", 0.1f);
+    for (float bad : {std::nanf(""), -1.0f, std::numeric_limits<float>::infinity()}) step(bad);
+    EXPECT_EQ(runs, 0);
+    step(0.1f);
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(DirectorTest, QueuedFunctionThatQueuesMoreWaitsAFrame) {

@@ -1,6 +1,7 @@
 // Labels: bitmap-font layout (advances, kerning, lines, alignment) and drawing, and the
 // TrueType label's sizes, line breaks and re-rendering only on change.
 #include "HeadlessFixture.h"
+#include "LogCapture.h"
 #include "TestFiles.h"
 
 #include "engine/LabelBMFont.h"
@@ -9,6 +10,9 @@
 #include "engine/Scene.h"
 
 #include <SDL_image.h>
+
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -175,6 +179,59 @@ TEST_F(LabelTest, TrueTypeDimensionsFixTheBoxAndAlignTheText) {
             if (atWorld(x, y).r > 128) (x >= 50 ? right : left)++;
     EXPECT_GT(right, 10);
     EXPECT_EQ(left, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The demo's font as our generator renders it at build time (tools/bmfont_gen).
+TEST_F(LabelTest, GeneratedDemoFontParsesAndDrawsEveryDigit) {
+    const std::string fntPath = std::string(NB_BINARY_DIR) + "/assets/demo_font.fnt";
+    nbtest::LogCapture log;
+    eng::LabelBMFont* digits = eng::LabelBMFont::create("0123456789", fntPath);
+    ASSERT_NE(digits, nullptr) << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_EQ(digits->getGlyphQuadCount(), 10u);
+    EXPECT_GT(digits->getContentSize().width, 10 * 10.0f);
+    EXPECT_GT(digits->getContentSize().height, 30.0f); // rendered at 32 pixels
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(eng::LayerColor::create(eng::Color4B(0, 0, 0, 255)), -1);
+    digits->setPosition(50, 50);
+    digits->setScale(0.5f);
+    scene->addChild(digits);
+    eng::Director::getInstance()->runWithScene(scene);
+    drawFrame();
+    int lit = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) lit += atWorld(x, y).r > 128;
+    EXPECT_GT(lit, 100);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Arbitrary bytes as text: layout never makes more quads than characters, and drawing them
+// stays on the page (ASan watches the reads).
+TEST_F(LabelTest, BitmapLabelTakesAnyBytesAsText) {
+    eng::LabelBMFont* label = eng::LabelBMFont::create("", fnt);
+    ASSERT_NE(label, nullptr);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(label);
+    eng::Director::getInstance()->runWithScene(scene);
+    const std::string alphabet = std::string("AB \n\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xff\xfe\x80", 16) + '\0';
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (int n = int(rng() % 24); n > 0; --n) text += alphabet[rng() % alphabet.size()];
+        label->setString(text);
+        size_t letters = size_t(std::count(text.begin(), text.end(), 'A') + std::count(text.begin(), text.end(), 'B'));
+        ASSERT_EQ(label->getGlyphQuadCount(), letters) << round;
+        size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+        ASSERT_EQ(label->getContentSize().height, text.empty() ? 0.0f : 12.0f * float(lines)) << round;
+        if (round % 30 == 0) drawFrame();
+    }
 }
 
 } // namespace

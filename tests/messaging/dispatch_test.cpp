@@ -131,10 +131,12 @@ TEST_F(DispatchTest, AddThenRemoveDuringOneDeliveryKeepsOnlyTheLatestRequest) {
 
 TEST_F(DispatchTest, FunctionListenersJoinAtTheNextDeliveryAndCannotBeRemoved) {
     auto seen = std::make_shared<std::vector<int>>();
-    dispatch->addListener([seen](SZoMessageInfo& info) {
-        seen->push_back(info.messageId);
-        return 5;
-    }, 3);
+    dispatch->addListener(
+        [seen](SZoMessageInfo& info) {
+            seen->push_back(info.messageId);
+            return 5;
+        },
+        3);
     EXPECT_EQ(dispatch->getListenerCount(), 0u) << "not applied at once";
     EXPECT_EQ(dispatch->getPendingChangeCount(), 1u);
     listener("obj", 1, 9);
@@ -142,10 +144,12 @@ TEST_F(DispatchTest, FunctionListenersJoinAtTheNextDeliveryAndCannotBeRemoved) {
     EXPECT_EQ(dispatch->sendMessage(8, nullptr, nullptr), 9);
     EXPECT_EQ(*seen, (std::vector<int>{8}));
     // Each add is a new entry; an empty function is never called and leaves the result alone.
-    dispatch->addListener([seen](SZoMessageInfo& info) {
-        seen->push_back(-info.messageId);
-        return 6;
-    }, 0);
+    dispatch->addListener(
+        [seen](SZoMessageInfo& info) {
+            seen->push_back(-info.messageId);
+            return 6;
+        },
+        0);
     dispatch->addListener(ZoMessageDispatch::ListenerFunc(), -1);
     EXPECT_EQ(dispatch->sendMessage(9, nullptr, nullptr), 6);
     EXPECT_EQ(*seen, (std::vector<int>{8, 9, -9}));
@@ -173,7 +177,9 @@ void release1(void* p) {
     ++gReleased1;
     gLastReleased = p;
 }
-void release2(void*) { ++gReleased2; }
+void release2(void*) {
+    ++gReleased2;
+}
 
 TEST_F(DispatchTest, ReleaseFunctionsRunAfterDeliveryOfPostsOnly) {
     int a = 1, b = 2;

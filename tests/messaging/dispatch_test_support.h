@@ -48,7 +48,8 @@ protected:
         log = std::make_shared<DeliveryLog>();
     }
     void TearDown() override {
-        for (auto& l : owned) dispatch->removeListener(l.get());
+        for (auto& l : owned)
+            dispatch->removeListener(l.get());
         frame();
     }
     RecordingListener* listener(const std::string& name, int order, int result = 0) {

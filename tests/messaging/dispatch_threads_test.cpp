@@ -38,13 +38,15 @@ TEST_F(DispatchTest, HostThreadsPostWhileTheEngineThreadPumps) {
     CountingListener counter;
     dispatch->addListener(&counter, 0);
     auto marshalCheck = std::make_shared<std::atomic<int>>(0);
-    dispatch->addListener([marshalCheck](SZoMessageInfo& info) {
-        if (info.messageId == 2) {
-            const Payload* p = static_cast<const Payload*>(info.param1);
-            if (p->number >= 0 && p->number < kPosts) marshalCheck->fetch_add(1);
-        }
-        return 0;
-    }, -1);
+    dispatch->addListener(
+        [marshalCheck](SZoMessageInfo& info) {
+            if (info.messageId == 2) {
+                const Payload* p = static_cast<const Payload*>(info.param1);
+                if (p->number >= 0 && p->number < kPosts) marshalCheck->fetch_add(1);
+            }
+            return 0;
+        },
+        -1);
 
     std::atomic<int> running{kThreads};
     std::vector<std::thread> hosts;
@@ -65,7 +67,8 @@ TEST_F(DispatchTest, HostThreadsPostWhileTheEngineThreadPumps) {
                               reinterpret_cast<void*>(static_cast<intptr_t>(own++)));
         frame();
     }
-    for (std::thread& h : hosts) h.join();
+    for (std::thread& h : hosts)
+        h.join();
     frame();
     frame();
     EXPECT_EQ(counter.offThread, 0);
