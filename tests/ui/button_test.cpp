@@ -189,7 +189,7 @@ TEST_F(ButtonTest, NullTargetOrEmptyHandlerGivesNoButton) {
     EXPECT_EQ(LuInvocationPoint::createWithTargetedAction(target, LuPointHandler()), nullptr);
 }
 
-// NOTE: as specified, hiding nests: two hides need two shows before touches count again.
+// NOTE: hiding nests: two hides need two shows before touches count again.
 TEST_F(ButtonTest, HiddenTwiceShownOnceIsVisibleButTakesNoTouches) {
     LuButton* b = button();
     ASSERT_NE(b, nullptr);
@@ -364,7 +364,7 @@ TEST_F(ButtonTest, QuadraShowsOnlyTheImageOfItsStateAndTouch) {
         EXPECT_EQ(visible(), steps[i].shown) << "step " << i;
         EXPECT_EQ(q->getIsSelected(), steps[i].selected) << "step " << i;
     }
-    q->setOpacity(10); // left unchanged, as specified
+    q->setOpacity(10); // the images keep their own opacity
     EXPECT_EQ(q->getNormalUpSprite()->getOpacity(), 255);
     EXPECT_EQ(q->getContentSize(), eng::Size(60, 60));
 }
