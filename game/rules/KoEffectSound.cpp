@@ -1,6 +1,8 @@
 // Effect sounds of the puzzle. Depends on: ui LuScene.
 #include "game/rules/KoEffectSound.h"
 
+#include "ui/LuScene.h"
+
 namespace {
 KoEffectSound::Listener sListener;
 bool sMuted = false;
@@ -9,7 +11,7 @@ bool sMuted = false;
 void KoEffectSound::play(const std::string& file) {
     if (sListener) sListener(file);
     if (sMuted) return;
-    // NOTE: reaches the scene once the UI layer is in (LuScene::playEffectSound).
+    LuScene::getInstance()->playEffectSound(file);
 }
 
 void KoEffectSound::setListener(Listener listener) { sListener = std::move(listener); }

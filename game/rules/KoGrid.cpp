@@ -128,6 +128,23 @@ KoTilePosition KoGrid::getSubPositionByDirection(EScreenSlideDirection direction
     return {0, 0};
 }
 
+// NOTE: the hot paths below (slides, merge pass, stuck test) scan the tile list in place
+// instead of building the lists the public queries return; the order is the same.
+int KoGrid::countNextTilesAt(const KoTilePosition& cell, KoTile** first) const {
+    int count = 0;
+    for (KoTile* tile : _tiles) {
+        if (tile->getNextTilePosition() != cell) continue;
+        if (count++ == 0 && first) *first = tile;
+    }
+    return count;
+}
+
+KoTile* KoGrid::firstTileAt(const KoTilePosition& cell) const {
+    for (KoTile* tile : _tiles)
+        if (tile->getTilePosition() == cell) return tile;
+    return nullptr;
+}
+
 bool KoGrid::isAvailableCell(const KoTilePosition& cell) const {
     return cell.x >= 0 && cell.x < _columnNum && cell.y >= 0 && cell.y < _rowNum;
 }
@@ -175,13 +192,13 @@ KoTilePosition KoGrid::getRandomAvailableCell() {
     bool anyFree = false;
     for (int x = 0; x < _columnNum && !anyFree; ++x)
         for (int y = 0; y < _rowNum && !anyFree; ++y)
-            if (getTilesWithTilePosition({x, y}).empty()) anyFree = true;
+            if (!firstTileAt({x, y})) anyFree = true;
     KoTilePosition cell = KoTilePosition::none();
     if (!anyFree) return cell;
     do {
         cell.x = static_cast<int>(KoRandomSource::draw() % static_cast<uint32_t>(_columnNum));
         cell.y = static_cast<int>(KoRandomSource::draw() % static_cast<uint32_t>(_rowNum));
-    } while (!getTilesWithTilePosition(cell).empty());
+    } while (firstTileAt(cell));
     return cell;
 }
 
@@ -292,10 +309,14 @@ void KoGrid::stopGame() {
 bool KoGrid::checkIsFinishGame() const {
     for (int x = 0; x < _columnNum; ++x) {
         for (int y = 0; y < _rowNum; ++y) {
-            const std::vector<KoTile*> here = getTilesWithTilePosition({x, y});
-            if (here.empty()) return false;
-            for (KoTile* round : getRoundTilesWithTilePosition({x, y}))
-                if (here.front()->isMarge(round)) return false;
+            const KoTile* here = firstTileAt({x, y});
+            if (!here) return false;
+            for (KoTile* round : _tiles) {
+                const KoTilePosition t = round->getTilePosition();
+                const int dx = t.x - x, dy = t.y - y;
+                const bool beside = (dy == 0 && (dx == 1 || dx == -1)) || (dx == 0 && (dy == 1 || dy == -1));
+                if (beside && here->isMarge(round)) return false;
+            }
         }
     }
     return true;
@@ -376,19 +397,28 @@ std::vector<KoTile*> KoGrid::getSortedTilesByValue() const {
 
 std::vector<KoTile*> KoGrid::getSortedTilesByDirection(EScreenSlideDirection direction) {
     std::vector<KoTile*> order;
-    auto append = [&order](const std::vector<KoTile*>& group) { order.insert(order.end(), group.begin(), group.end()); };
+    order.reserve(_tiles.size());
+    // Groups of one column (or row) each, in the order of the tile list.
+    auto appendColumn = [&](int x) {
+        for (KoTile* tile : _tiles)
+            if (tile->getTilePosition().x == x) order.push_back(tile);
+    };
+    auto appendRow = [&](int y) {
+        for (KoTile* tile : _tiles)
+            if (tile->getTilePosition().y == y) order.push_back(tile);
+    };
     switch (direction) {
     case Right:
-        for (int x = _columnNum - 1; x >= 0; --x) append(getTilesWithColumnNum(x));
+        for (int x = _columnNum - 1; x >= 0; --x) appendColumn(x);
         break;
     case Up:
-        for (int y = _rowNum - 1; y >= 0; --y) append(getTilesWithRowNum(y));
+        for (int y = _rowNum - 1; y >= 0; --y) appendRow(y);
         break;
     case Left:
-        for (int x = 0; x < _columnNum; ++x) append(getTilesWithColumnNum(x));
+        for (int x = 0; x < _columnNum; ++x) appendColumn(x);
         break;
     case Down:
-        for (int y = 0; y < _rowNum; ++y) append(getTilesWithRowNum(y));
+        for (int y = 0; y < _rowNum; ++y) appendRow(y);
         break;
     default:
         break;
@@ -407,14 +437,15 @@ bool KoGrid::calculateSlideFinishedPosition(EScreenSlideDirection direction) {
         while (true) {
             const KoTilePosition cell = tile->getNextTilePosition() + step;
             if (!isAvailableCell(cell)) break;
-            const std::vector<KoTile*> targets = getNextTilesWithTilePosition(cell);
-            if (targets.empty()) {
+            KoTile* target = nullptr;
+            const int targets = countNextTilesAt(cell, &target);
+            if (targets == 0) {
                 tile->setNextTilePosition(cell);
                 moves = true;
                 continue;
             }
             // A cell that two tiles target is full.
-            if (targets.size() == 1 && tile->isMarge(targets.front())) {
+            if (targets == 1 && tile->isMarge(target)) {
                 tile->setNextTilePosition(cell);
                 moves = true;
             }
@@ -497,7 +528,7 @@ KoTilePosition KoGrid::getEmptyCellForNewTile(EScreenSlideDirection direction) {
     }
     KoTilePosition cell = start;
     do {
-        if (getNextTilesWithTilePosition(cell).empty()) return cell;
+        if (countNextTilesAt(cell, nullptr) == 0) return cell;
         cell = cell + step;
         if (cell.x >= _columnNum) cell.x = 0;
         if (cell.y >= _rowNum) cell.y = 0;
@@ -549,10 +580,17 @@ void KoGrid::margeAllTiles(float) {
     int best = 0;
     for (int x = 0; x < _columnNum; ++x) {
         for (int y = 0; y < _rowNum; ++y) {
-            const std::vector<KoTile*> here = getTilesWithTilePosition({x, y});
-            if (here.size() < 2) continue;
-            KoTile* survivor = here.front();
-            KoTile* absorbed = here.back();
+            const KoTilePosition cell(x, y);
+            KoTile* survivor = nullptr;
+            KoTile* absorbed = nullptr;
+            for (KoTile* tile : _tiles) {
+                if (tile->getTilePosition() != cell) continue;
+                if (!survivor)
+                    survivor = tile;
+                else
+                    absorbed = tile; // the last one standing there
+            }
+            if (!absorbed) continue;
             survivor->marge(absorbed);
             removeTile(absorbed);
             merged = true;

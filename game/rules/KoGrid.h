@@ -131,6 +131,10 @@ protected:
     KoGrid() = default;
 
 private:
+    // Tiles whose next position is `cell` (the first one in *first); no list is built.
+    int countNextTilesAt(const KoTilePosition& cell, KoTile** first) const;
+    KoTile* firstTileAt(const KoTilePosition& cell) const;
+
     int _rowNum = 0;
     int _columnNum = 0;
     KoGridDelegate* _delegate = nullptr;

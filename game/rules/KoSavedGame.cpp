@@ -1,9 +1,11 @@
 // Saved game: texts, store keys and the strict reader. Depends on: engine SettingsStore,
-// KoTileValue.
+// core ZoString/ZoStringList, KoTileValue.
 #include "game/rules/KoSavedGame.h"
 
 #include "game/rules/KoTileValue.h"
 
+#include "core/ZoString.h"
+#include "core/ZoStringList.h"
 #include "engine/SettingsStore.h"
 
 #include <climits>
@@ -20,18 +22,22 @@ std::string KoSavedGame::joinNumbers(const std::vector<int>& numbers) {
 
 namespace {
 
-// One entry as joinNumbers writes it: an optional "-" and 1 to 10 digits, within int range.
-bool parseEntry(const std::string& entry, int& value) {
-    size_t digits = entry.size();
-    size_t start = 0;
-    if (!entry.empty() && entry[0] == '-') {
-        start = 1;
-        --digits;
+// One field as joinNumbers writes it: the strict conversion, plus what it lets through
+// (an empty field, a decimal point, a lone "-") and what atoi cannot hold.
+bool parseField(const ZoString& field, int& value) {
+    const int length = field.getLength();
+    if (length == 0 || length > 11) return false;
+    try {
+        (void)field.asInt(true, 0);
+    } catch (int) {
+        return false;
     }
-    if (digits == 0 || digits > 10) return false;
-    for (size_t i = start; i < entry.size(); ++i)
-        if (entry[i] < '0' || entry[i] > '9') return false;
-    const long long number = std::strtoll(entry.c_str(), nullptr, 10);
+    const char* text = field;
+    const int start = text[0] == '-' ? 1 : 0;
+    if (start == length) return false;
+    for (int i = start; i < length; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    const long long number = std::strtoll(text, nullptr, 10);
     if (number < INT_MIN || number > INT_MAX) return false;
     value = static_cast<int>(number);
     return true;
@@ -42,16 +48,15 @@ bool parseEntry(const std::string& entry, int& value) {
 bool KoSavedGame::splitNumbers(const std::string& text, std::vector<int>& numbers) {
     std::vector<int> parsed;
     if (!text.empty()) {
-        size_t start = 0;
-        while (true) {
-            const size_t comma = text.find(',', start);
-            const std::string entry =
-                text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        // NOTE: split drops a trailing empty field and a ZoString holds at most kMaxLength
+        // bytes; neither may turn a damaged text into an acceptable one.
+        if (text.back() == ',' || text.size() > static_cast<size_t>(ZoString::kMaxLength)) return false;
+        ZoStringList fields;
+        fields.split(ZoString(text), ZoString(","));
+        for (int i = 0; i < fields.getCount(); ++i) {
             int value = 0;
-            if (!parseEntry(entry, value)) return false;
+            if (!parseField(fields[i], value)) return false;
             parsed.push_back(value);
-            if (comma == std::string::npos) break;
-            start = comma + 1;
         }
     }
     numbers.swap(parsed);

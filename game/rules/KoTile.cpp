@@ -11,6 +11,7 @@
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
+#include "ui/LuLabel.h"
 
 #include <cstdio>
 
@@ -73,11 +74,48 @@ void KoTile::buildPicture() {
         addChild(box);
         _box = box;
     }
+    LuLabel* number = LuLabel::createWithTTF("", kNumberFont, 30);
+    if (number) {
+        addChild(number);
+        number->setMaxWidth(55);
+        _numberLabel = number;
+    }
+    LuLabel* score = LuLabel::createWithBMFont(kScoreFont, "");
+    if (score) {
+        score->setPosition(0, 35);
+        addChild(score);
+        score->setMaxWidth(50);
+        _scoreLabel = score;
+    }
 }
 
-void KoTile::setNumberText(const std::string& text) { _numberText = text; }
+void KoTile::setNumberText(const std::string& text) {
+    if (text == _numberText && !_numberTextPending) return;
+    _numberText = text;
+    _numberTextPending = true;
+    eng::Node::markSceneDirty();
+}
 
-void KoTile::setScoreText(const std::string& text) { _scoreText = text; }
+void KoTile::applyNumberText() {
+    if (!_numberTextPending) return;
+    _numberTextPending = false;
+    if (_numberLabel) static_cast<LuLabel*>(_numberLabel)->setString(_numberText);
+}
+
+eng::Node* KoTile::getNumberLabel() {
+    applyNumberText();
+    return _numberLabel;
+}
+
+void KoTile::visit(eng::Renderer& renderer, const eng::AffineTransform& parentWorld, uint8_t parentAlpha) {
+    applyNumberText();
+    LuEntity::visit(renderer, parentWorld, parentAlpha);
+}
+
+void KoTile::setScoreText(const std::string& text) {
+    _scoreText = text;
+    if (_scoreLabel) static_cast<LuLabel*>(_scoreLabel)->setString(text);
+}
 
 int KoTile::getScore() const { return KoTileValue::scoreForLevel(_level); }
 

@@ -63,16 +63,22 @@ public:
     bool getHasShownScore() const { return _hasShownScore; }
 
     eng::Node* getBox() const { return _box; }
-    eng::Node* getNumberLabel() const { return _numberLabel; }
+    // The value label, with its text brought up to date.
+    eng::Node* getNumberLabel();
     eng::Node* getScoreLabel() const { return _scoreLabel; }
     // Texts of the labels as last set (empty when a label could not be made).
     const std::string& getNumberText() const { return _numberText; }
     const std::string& getScoreText() const { return _scoreText; }
 
+    // Brings the value label's text up to date before drawing.
+    void visit(eng::Renderer& renderer, const eng::AffineTransform& parentWorld, uint8_t parentAlpha) override;
+    using LuEntity::visit;
+
 protected:
     KoTile() = default;
 
 private:
+    void applyNumberText();
     void buildPicture();
     void setNumberText(const std::string& text);
     void setScoreText(const std::string& text);
@@ -82,11 +88,14 @@ private:
     bool _isHighestValue = false;
     int _displayHighestColorValue = 6;
     bool _hasShownScore = false;
-    eng::Node* _box = nullptr;         // child
-    eng::Node* _numberLabel = nullptr; // child
-    eng::Node* _scoreLabel = nullptr;  // child
+    eng::Node* _box = nullptr;         // child (a sprite)
+    eng::Node* _numberLabel = nullptr; // child (a LuLabel)
+    eng::Node* _scoreLabel = nullptr;  // child (a LuLabel)
     int _value = 0;
     int _level = 0;
     eng::Color3B _tileColor{255, 255, 255};
     std::string _numberText, _scoreText;
+    // NOTE: the value label is rasterised only when the tile is drawn (or its label asked
+    // for): headless games, the simulator among them, never pay for it.
+    bool _numberTextPending = false;
 };

@@ -211,3 +211,45 @@ TEST_F(BoardTest, NewSwipeSettlesThePendingMergePassFirst) {
     advance(0.1f);
     EXPECT_EQ(boardText(), "0,0,0,6,0,0,0,0,0,0,0,0,0,0,0,0");
 }
+
+TEST_F(BoardTest, TutorialTileComesInFromOutsideTheEntryEdge) {
+    grid->setIsAutoAddTile(false);
+    struct Case {
+        Dir direction;
+        KoTilePosition target; // none: the board picks the entry cell
+        KoTilePosition expectedFrom;
+        KoTilePosition expectedTo;
+    } cases[] = {
+        {KoGrid::Left, {1, 2}, {4, 2}, {1, 2}},
+        {KoGrid::Right, {2, 3}, {-1, 3}, {2, 3}},
+        {KoGrid::Up, {0, 1}, {0, -1}, {0, 1}},
+        {KoGrid::Down, {3, 0}, {3, 4}, {3, 0}},
+        {KoGrid::Left, KoTilePosition::none(), {5, 0}, {3, 0}}, // r = 0: row 0, two cells out
+        {KoGrid::Up, KoTilePosition::none(), {0, -2}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        grid->resetToOriginalState();
+        nbtest::ScriptedRandom scripted({0});
+        nbtest::UseRandom use(&scripted);
+        KoTile* tile = KoTile::createWithValue(3);
+        tile->setNextTilePosition(c.target);
+        grid->tutorialAddTile(tile, c.direction);
+        ASSERT_EQ(grid->getTiles().size(), 1u);
+        EXPECT_EQ(tile->getTilePosition(), c.expectedFrom) << c.direction;
+        EXPECT_EQ(tile->getNextTilePosition(), c.expectedTo) << c.direction;
+        EXPECT_EQ(tile->getDisplayHighestColorValue(), 24);
+    }
+}
+
+// With no free cell on the entry edge the tile would wait outside the board for ever.
+TEST_F(BoardTest, TutorialTileWithAFullEntryEdgeIsNotAdded) {
+    place("0,0,0,3, 0,0,0,6, 0,0,0,3, 0,0,0,6");
+    grid->calculateSlideFinishedPosition(KoGrid::Right);
+    nbtest::LogCapture log;
+    KoTile* tile = KoTile::createWithValue(3);
+    grid->tutorialAddTile(tile, KoGrid::Left);
+    EXPECT_EQ(grid->getTiles().size(), 4u);
+    EXPECT_EQ(nbtest::LogCapture::lines().size(), 1u);
+    grid->tutorialAddTile(nullptr, KoGrid::Left);
+    EXPECT_EQ(grid->getTiles().size(), 4u);
+}

@@ -1,0 +1,93 @@
+// Headless player of the board. Depends on: KoGrid, KoTile, engine Director.
+#include "game/rules/KoAutoPlayer.h"
+
+#include "game/rules/KoTile.h"
+#include "game/rules/KoTileValue.h"
+
+#include "engine/Director.h"
+
+#include <cstring>
+#include <vector>
+
+KoAutoPlayer::KoAutoPlayer(KoGrid* grid, Policy policy, uint64_t seed)
+    : _grid(grid), _policy(policy), _random(seed ^ 0x9e3779b97f4a7c15ULL) {}
+
+bool KoAutoPlayer::parsePolicy(const char* name, Policy& policy) {
+    if (std::strcmp(name, "random") == 0) {
+        policy = Policy::Random;
+        return true;
+    }
+    if (std::strcmp(name, "greedy") == 0) {
+        policy = Policy::Greedy;
+        return true;
+    }
+    return false;
+}
+
+void KoAutoPlayer::advance(float seconds) {
+    eng::Director* director = eng::Director::getInstance();
+    for (float t = 0; t < seconds - 1e-4f; t += _frameStep) director->stepFrame(_frameStep);
+}
+
+int KoAutoPlayer::evaluate(KoGrid::EScreenSlideDirection direction) {
+    const bool empty = _grid->getTiles().empty();
+    if (!_grid->calculateSlideFinishedPosition(direction) && !empty) return -1;
+    // A cell that two tiles target makes one merge, worth the points of the tile it makes.
+    const int columns = _grid->getColumnNum();
+    std::vector<int> targeted(static_cast<size_t>(columns * _grid->getRowNum()), 0);
+    std::vector<int> level(targeted.size(), 0);
+    for (KoTile* tile : _grid->getTiles()) {
+        const KoTilePosition p = tile->getNextTilePosition();
+        if (!_grid->isAvailableCell(p)) continue;
+        const size_t cell = static_cast<size_t>(p.y * columns + p.x);
+        ++targeted[cell];
+        level[cell] = tile->getLevel();
+    }
+    int points = 0;
+    for (size_t cell = 0; cell < targeted.size(); ++cell)
+        if (targeted[cell] == 2) points += KoTileValue::scoreForLevel(level[cell] + 1);
+    return points;
+}
+
+int KoAutoPlayer::chooseDirection() {
+    int best = -1, bestPoints = -1;
+    std::vector<int> moving;
+    for (int d = 0; d < 4; ++d) {
+        const int points = evaluate(static_cast<KoGrid::EScreenSlideDirection>(d));
+        if (points < 0) continue;
+        moving.push_back(d);
+        if (points > bestPoints) {
+            bestPoints = points;
+            best = d;
+        }
+    }
+    if (moving.empty()) return -1;
+    if (_policy == Policy::Greedy) return best;
+    return moving[_random.next() % moving.size()];
+}
+
+bool KoAutoPlayer::playMove(int direction) {
+    const auto d = static_cast<KoGrid::EScreenSlideDirection>(direction);
+    _grid->slideScreenBegin(d);
+    if (_grid->isFinishGame()) return false;
+    bool moved = _grid->getTiles().empty();
+    for (KoTile* tile : _grid->getTiles())
+        if (tile->getNextTilePosition() != tile->getTilePosition()) moved = true;
+    _grid->slideScreenMoving(d, 80);
+    _grid->slideScreenComplete(d);
+    advance(0.1f);
+    return moved;
+}
+
+long KoAutoPlayer::playGame(long maxMoves, const std::function<void()>& afterMove) {
+    long moves = 0;
+    while (!_grid->isFinishGame() && moves < maxMoves) {
+        const int direction = chooseDirection();
+        if (direction < 0) break;
+        if (!playMove(direction)) break;
+        ++moves;
+        if (afterMove) afterMove();
+    }
+    advance(0.2f); // the end of the game runs 0.2 s after the stuck pass
+    return moves;
+}

@@ -1,0 +1,120 @@
+// The tile entity: creation, absorbing, colours, labels and its timed animations.
+#include "ui/LuLabel.h"
+
+#include "board_test_support.h"
+
+using nbtest::BoardTest;
+
+TEST_F(BoardTest, TilesFromValuesAndLevels) {
+    KoTile* six = KoTile::createWithLevel(2);
+    EXPECT_EQ(six->getValue(), 6);
+    EXPECT_EQ(six->getLevel(), 2);
+    EXPECT_EQ(KoTile::createWithValue(3)->getLevel(), 1);
+    EXPECT_EQ(KoTile::createWithValue(2)->getLevel(), 0);
+    for (uint32_t bit : {0u, 1u}) {
+        nbtest::ScriptedRandom scripted({bit + 6});
+        nbtest::UseRandom use(&scripted);
+        KoTile* base = KoTile::createWithLevel(0);
+        EXPECT_EQ(base->getValue(), static_cast<int>(bit) + 1);
+        EXPECT_EQ(base->getLevel(), 0);
+        EXPECT_EQ(scripted.draws, 1);
+    }
+    KoTile* fresh = KoTile::createWithValue(12);
+    EXPECT_TRUE(fresh->getTilePosition().isNone());
+    EXPECT_TRUE(fresh->getNextTilePosition().isNone());
+    EXPECT_EQ(fresh->getDisplayHighestColorValue(), 6);
+    EXPECT_FALSE(fresh->getHasShownScore());
+    EXPECT_EQ(fresh->getNumberText(), "12");
+}
+
+TEST_F(BoardTest, AbsorbingAddsTheValueAndRaisesTheLevel) {
+    struct Case {
+        int a, b, value, level, score;
+    } cases[] = {{2, 1, 3, 1, 3}, {1, 2, 3, 1, 3}, {3, 3, 6, 2, 9}, {24, 24, 48, 5, 243}};
+    for (const Case& c : cases) {
+        KoTile* a = KoTile::createWithValue(c.a);
+        KoTile* b = KoTile::createWithValue(c.b);
+        ASSERT_TRUE(a->isMarge(b));
+        sounds.clear();
+        a->marge(b);
+        EXPECT_EQ(a->getValue(), c.value);
+        EXPECT_EQ(a->getLevel(), c.level);
+        EXPECT_EQ(a->getScore(), c.score);
+        EXPECT_EQ(a->getNumberText(), std::to_string(c.value));
+        EXPECT_EQ(sounds, std::vector<std::string>{"pop-at-open-and-combine.mp3"});
+    }
+    EXPECT_FALSE(KoTile::createWithValue(3)->isMarge(nullptr));
+}
+
+TEST_F(BoardTest, ColoursByValue) {
+    struct Case {
+        int value;
+        eng::Color3B colour;
+    } cases[] = {{1, {252, 103, 105}}, {2, {253, 152, 64}}, {3, {51, 204, 204}}, {96, {51, 204, 204}}};
+    for (const Case& c : cases) {
+        KoTile* tile = KoTile::createWithValue(c.value);
+        EXPECT_EQ(tile->getColor(), c.colour) << c.value;
+        ASSERT_NE(tile->getBox(), nullptr);
+        EXPECT_EQ(tile->getBox()->getColor(), c.colour) << c.value;
+        tile->setIsHighestValue(true); // no highlight colour of its own
+        EXPECT_EQ(tile->getColor(), c.colour) << c.value;
+    }
+}
+
+TEST_F(BoardTest, TileLabelsKeepToTheirWidths) {
+    KoTile* tile = KoTile::createWithValue(6144);
+    auto* number = static_cast<LuLabel*>(tile->getNumberLabel());
+    auto* score = static_cast<LuLabel*>(tile->getScoreLabel());
+    ASSERT_NE(number, nullptr);
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(number->getMaxWidth(), 55);
+    EXPECT_EQ(score->getMaxWidth(), 50);
+    EXPECT_LE(number->getBoundingBox().size.width, 55.5f);
+    EXPECT_EQ(score->getPosition().y, 35);
+}
+
+TEST_F(BoardTest, PopWaitsThenScalesUpAndBackInTenthsOfASecond) {
+    KoTile* tile = KoTile::createWithValue(3);
+    scene->addChild(tile);
+    sounds.clear();
+    tile->scaleAction(0.2f);
+    EXPECT_EQ(sounds.size(), 1u); // the sound does not wait
+    advance(0.2f);
+    EXPECT_FLOAT_EQ(tile->getScale(), 1.0f);
+    advance(0.1f);
+    EXPECT_NEAR(tile->getScale(), 1.2f, 1e-4);
+    advance(0.1f);
+    EXPECT_NEAR(tile->getScale(), 1.0f, 1e-4);
+    EXPECT_EQ(tile->getNumberOfRunningActions(), 0u);
+    tile->startGameAction(0);
+    EXPECT_EQ(tile->getScale(), 0.0f);
+    tile->updateScreen(); // stops the growing, scale 1
+    EXPECT_EQ(tile->getScale(), 1.0f);
+    EXPECT_EQ(tile->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(BoardTest, ScorePopUpBouncesOnceAndOnlyOnce) {
+    KoTile* tile = KoTile::createWithValue(24);
+    scene->addChild(tile);
+    eng::Node* label = tile->getScoreLabel();
+    ASSERT_NE(label, nullptr);
+    tile->showScoreAction(0.1f);
+    EXPECT_EQ(tile->getScoreText(), "+81");
+    EXPECT_EQ(label->getScale(), 0.0f);
+    EXPECT_EQ(label->getPosition().y, 24);
+    advance(0.1f + 1.0f / 60);
+    EXPECT_TRUE(tile->getHasShownScore());
+    EXPECT_EQ(label->getScale(), 1.0f);
+    advance(0.1f - 1.0f / 60);
+    EXPECT_NEAR(label->getPosition().y, 27, 1e-3);
+    advance(0.1f);
+    EXPECT_NEAR(label->getPosition().y, 24, 1e-3);
+    advance(0.2f);
+    EXPECT_NEAR(label->getPosition().y, 24, 1e-3);
+    EXPECT_EQ(label->getNumberOfRunningActions(), 0u);
+    // Once shown, a second call does nothing.
+    label->setPosition(0, 50);
+    tile->showScoreAction(0);
+    EXPECT_EQ(label->getPosition().y, 50);
+    EXPECT_EQ(label->getNumberOfRunningActions(), 0u);
+}
