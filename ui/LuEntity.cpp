@@ -96,9 +96,7 @@ void LuEntity::addChild(eng::Node* child, int localZOrder, int tag) {
 
 void LuEntity::removeChild(eng::Node* child, bool cleanup) {
     if (!child) return;
-    if (child->getParent() == this) {
-        if (auto* unit = dynamic_cast<LuInterfaceUnit*>(child)) removeUnit(unit);
-    }
+    if (auto* unit = dynamic_cast<LuInterfaceUnit*>(child)) removeUnit(unit);
     eng::Node::removeChild(child, cleanup);
     updateContentSize();
 }

@@ -42,7 +42,7 @@ public:
     // Those of the normal up image.
     eng::Rect getBoundingBox() const override;
     const eng::Size& getContentSize() const override;
-    // Left open whether the images should follow: it changes nothing, as specified.
+    // Changes nothing: the four images keep their own opacity.
     void setOpacity(uint8_t) override {}
 
 protected:

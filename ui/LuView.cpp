@@ -12,6 +12,20 @@
 
 namespace {
 eng::EventDispatcher* dispatcher() { return eng::Director::getInstance()->getEventDispatcher(); }
+
+// The view keeps a reference of its own to each listener: the dispatcher may drop its
+// reference behind the view's back (Director::reset, removal of a node's listeners).
+template <class L> void dropListener(L*& listener) {
+    if (!listener) return;
+    if (listener->isRegistered()) dispatcher()->removeEventListener(listener);
+    listener->release();
+    listener = nullptr;
+}
+
+void registerListener(eng::EventListener* listener, eng::Node* node) {
+    listener->retain();
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
 } // namespace
 
 LuView* LuView::create() {
@@ -20,12 +34,8 @@ LuView* LuView::create() {
 }
 
 LuView::~LuView() {
-    // The node's destructor drops every listener of this view; clear ours first so that
-    // nothing here points at them.
-    if (_touchListener) dispatcher()->removeEventListener(_touchListener);
-    if (_keyboardListener) dispatcher()->removeEventListener(_keyboardListener);
-    _touchListener = nullptr;
-    _keyboardListener = nullptr;
+    dropListener(_touchListener);
+    dropListener(_keyboardListener);
 }
 
 bool LuView::init() {
@@ -64,8 +74,7 @@ void LuView::setTouchEnabled(bool enabled) {
     if (enabled == _touchEnabled) return;
     _touchEnabled = enabled;
     if (!enabled) {
-        if (_touchListener) dispatcher()->removeEventListener(_touchListener);
-        _touchListener = nullptr;
+        dropListener(_touchListener);
         return;
     }
     if (_touchListener) return;
@@ -87,7 +96,7 @@ void LuView::setTouchEnabled(bool enabled) {
         };
         _touchListener = listener;
     }
-    dispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
+    registerListener(_touchListener, this);
 }
 
 void LuView::setTouchMode(int mode) {
@@ -122,13 +131,12 @@ void LuView::onTouchesCancelled(const std::vector<eng::Touch*>&, eng::Event*) {}
 void LuView::setKeyboardEnabled(bool enabled) {
     if (enabled == _keyboardEnabled) return;
     _keyboardEnabled = enabled;
-    if (_keyboardListener) dispatcher()->removeEventListener(_keyboardListener);
-    _keyboardListener = nullptr;
+    dropListener(_keyboardListener);
     if (!enabled) return;
     auto* listener = eng::EventListenerKeyboard::create();
     listener->onKeyPressed = [this](eng::KeyCode code, eng::Event* e) { onKeyPressed(code, e); };
     listener->onKeyReleased = [this](eng::KeyCode code, eng::Event* e) { onKeyReleased(code, e); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    registerListener(listener, this);
     _keyboardListener = listener;
 }
 

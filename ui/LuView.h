@@ -68,8 +68,8 @@ protected:
 private:
     bool _touchEnabled = false;
     bool _swallowsTouches = true;
-    eng::EventListener* _touchListener = nullptr; // the dispatcher holds it
+    eng::EventListener* _touchListener = nullptr; // one reference of the view's own
     int _touchMode = 1;
     bool _keyboardEnabled = false;
-    eng::EventListenerKeyboard* _keyboardListener = nullptr;
+    eng::EventListenerKeyboard* _keyboardListener = nullptr; // one reference of the view's own
 };

@@ -9,6 +9,7 @@
 #include "ui/LuRender.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace uitest {
@@ -88,6 +89,45 @@ public:
     ~StageFixture() { eng::Director::getInstance()->reset(); }
     void step(float dt = 1.0f / 60) { eng::Director::getInstance()->stepFrame(dt); }
     eng::Scene* scene = nullptr;
+};
+
+} // namespace uitest
+
+#include "ui/LuInterfaceInvocation.h"
+#include "ui/LuInterfaceInvocationPoint.h"
+
+namespace uitest {
+
+// Counts its calls; remembers what the render had shown when it ran.
+class ProbeInvocation : public eng::Node, public LuInterfaceInvocation {
+public:
+    static ProbeInvocation* create(const ProbeRender* watched = nullptr) {
+        auto* invocation = new ProbeInvocation();
+        invocation->_watched = watched;
+        invocation->autorelease();
+        return invocation;
+    }
+    void invoke() override {
+        ++calls;
+        if (_watched) looksAtCall = _watched->looks;
+    }
+    int calls = 0;
+    std::string looksAtCall;
+
+private:
+    const ProbeRender* _watched = nullptr;
+};
+
+// Records every point it is invoked with.
+class ProbePointInvocation : public eng::Node, public LuInterfaceInvocationPoint {
+public:
+    static ProbePointInvocation* create() {
+        auto* invocation = new ProbePointInvocation();
+        invocation->autorelease();
+        return invocation;
+    }
+    void invoke(const eng::Vec2& point) override { points.push_back(point); }
+    std::vector<eng::Vec2> points;
 };
 
 } // namespace uitest

@@ -175,7 +175,7 @@ TEST_F(EntityTest, StageEntryResumesAndLeavingPausesOnce) {
     e->release();
 }
 
-// As specified: entering the stage undoes one pause, even one made before the first entry.
+// Entering the stage undoes one pause, even one made before the first entry.
 TEST_F(EntityTest, StageEntryUndoesAPauseMadeBeforeIt) {
     CountingEntity* e = CountingEntity::create();
     e->pause();
