@@ -83,7 +83,6 @@ TEST_F(BoardTest, StuckPassEndsTheGameAndStoresTheBestScore0_2sLater) {
     EXPECT_EQ(delegate.count("outOfMove"), 0);
     advance(0.1f);
     EXPECT_EQ(delegate.count("outOfMove"), 1);
-    nbtest::TempDir unused;
     eng::SettingsStore reread(dir / "settings.json");
     EXPECT_EQ(reread.getIntegerForKey("GameBestScore"), 96); // flushed
     // A finished board takes no more moves, and the end is reported once.

@@ -1,7 +1,6 @@
 // The slide protocol and the merge pass, driven through the board's real timers.
 #include "board_test_support.h"
 
-#include <set>
 
 using Dir = KoGrid::EScreenSlideDirection;
 using nbtest::BoardTest;
