@@ -322,6 +322,8 @@ void KoGrid::stopGame() {
 }
 
 bool KoGrid::checkIsFinishGame() const {
+    // Fewer tiles than cells always leave a cell empty.
+    if (_tiles.size() < static_cast<size_t>(_columnNum * _rowNum)) return false;
     for (int x = 0; x < _columnNum; ++x) {
         for (int y = 0; y < _rowNum; ++y) {
             const KoTile* here = firstTileAt({x, y});
@@ -451,27 +453,39 @@ std::vector<KoTile*> KoGrid::getSortedTilesByDirection(EScreenSlideDirection dir
 bool KoGrid::calculateSlideFinishedPosition(EScreenSlideDirection direction) {
     const std::vector<KoTile*> order = getSortedTilesByDirection(direction);
     const KoTilePosition step = getSubPositionByDirection(direction);
-    for (KoTile* tile : _tiles)
+    // Per cell: how many tiles target it, and the XOR of their addresses, which is the
+    // tile itself when there is exactly one.
+    const size_t cells = static_cast<size_t>(_columnNum * _rowNum);
+    _targetCount.assign(cells, 0);
+    _targetXor.assign(cells, 0);
+    auto indexOf = [this](const KoTilePosition& p) { return static_cast<size_t>(p.y * _columnNum + p.x); };
+    auto target = [&](KoTile* tile, const KoTilePosition& p, int delta) {
+        if (!isAvailableCell(p)) return;
+        _targetCount[indexOf(p)] += delta;
+        _targetXor[indexOf(p)] ^= reinterpret_cast<uintptr_t>(tile);
+    };
+    for (KoTile* tile : _tiles) {
         tile->setNextTilePosition(tile->getTilePosition());
+        target(tile, tile->getTilePosition(), 1);
+    }
     bool moves = false;
     if (step == KoTilePosition(0, 0)) return false;
     for (KoTile* tile : order) {
         while (true) {
-            const KoTilePosition cell = tile->getNextTilePosition() + step;
+            const KoTilePosition from = tile->getNextTilePosition();
+            const KoTilePosition cell = from + step;
             if (!isAvailableCell(cell)) break;
-            KoTile* target = nullptr;
-            const int targets = countNextTilesAt(cell, &target);
-            if (targets == 0) {
-                tile->setNextTilePosition(cell);
-                moves = true;
-                continue;
-            }
+            const int targets = _targetCount[indexOf(cell)];
             // A cell that two tiles target is full.
-            if (targets == 1 && tile->isMarge(target)) {
-                tile->setNextTilePosition(cell);
-                moves = true;
-            }
-            break;
+            const bool enters =
+                targets == 0 ||
+                (targets == 1 && tile->isMarge(reinterpret_cast<KoTile*>(_targetXor[indexOf(cell)])));
+            if (!enters) break;
+            target(tile, from, -1);
+            target(tile, cell, 1);
+            tile->setNextTilePosition(cell);
+            moves = true;
+            if (targets == 1) break;
         }
     }
     return moves;
@@ -609,18 +623,24 @@ void KoGrid::tutorialAddTile(KoTile* tile, int direction) {
 void KoGrid::margeAllTiles(float) {
     bool merged = false;
     int best = 0;
+    // Per cell the first and the last tile of the list standing there, in one pass.
+    const size_t cells = static_cast<size_t>(_columnNum * _rowNum);
+    _firstAt.assign(cells, nullptr);
+    _lastAt.assign(cells, nullptr);
+    for (KoTile* tile : _tiles) {
+        const KoTilePosition p = tile->getTilePosition();
+        if (!isAvailableCell(p)) continue;
+        const size_t i = static_cast<size_t>(p.y * _columnNum + p.x);
+        if (!_firstAt[i])
+            _firstAt[i] = tile;
+        else
+            _lastAt[i] = tile;
+    }
     for (int x = 0; x < _columnNum; ++x) {
         for (int y = 0; y < _rowNum; ++y) {
-            const KoTilePosition cell(x, y);
-            KoTile* survivor = nullptr;
-            KoTile* absorbed = nullptr;
-            for (KoTile* tile : _tiles) {
-                if (tile->getTilePosition() != cell) continue;
-                if (!survivor)
-                    survivor = tile;
-                else
-                    absorbed = tile; // the last one standing there
-            }
+            const size_t i = static_cast<size_t>(y * _columnNum + x);
+            KoTile* survivor = _firstAt[i];
+            KoTile* absorbed = _lastAt[i];
             if (!absorbed) continue;
             survivor->marge(absorbed);
             removeTile(absorbed);

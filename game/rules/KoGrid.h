@@ -15,6 +15,7 @@
 
 #include "engine/Types.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -148,4 +149,7 @@ private:
     KoTile* _nextTile = nullptr; // one reference
     bool _countFinished = false;
     eng::SettingsStore* _store = nullptr;
+    std::vector<int> _targetCount; // scratch of calculateSlideFinishedPosition
+    std::vector<uintptr_t> _targetXor;
+    std::vector<KoTile*> _firstAt, _lastAt; // scratch of margeAllTiles
 };
