@@ -150,9 +150,13 @@ void KoTile::setTileColor() {
 
 void KoTile::updateScreen() {
     setTileColor();
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", _value);
-    setNumberText(text);
+    // Every tile is brought up to date after every move; most keep their value.
+    if (_value != _shownValue) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", _value);
+        setNumberText(text);
+        _shownValue = _value;
+    }
     stopAllActions();
     setScale(1.0f);
 }

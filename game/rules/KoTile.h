@@ -99,4 +99,5 @@ private:
     // NOTE: the value label is rasterised only when the tile is drawn (or its label asked
     // for): headless games, the simulator among them, never pay for it.
     bool _numberTextPending = false;
+    int _shownValue = -1; // the value whose text the label was last given
 };
