@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 KoAutoPlayer::KoAutoPlayer(KoGrid* grid, Policy policy, uint64_t seed)
@@ -51,20 +52,25 @@ int KoAutoPlayer::evaluate(KoGrid::EScreenSlideDirection direction) {
 }
 
 int KoAutoPlayer::chooseDirection() {
+    if (_policy == Policy::Random) {
+        // The first direction that moves, in a random order: uniform over those that move,
+        // and usually one look at the board instead of four.
+        int order[4] = {0, 1, 2, 3};
+        for (int i = 3; i > 0; --i)
+            std::swap(order[i], order[_random.next() % static_cast<uint32_t>(i + 1)]);
+        for (int d : order)
+            if (evaluate(static_cast<KoGrid::EScreenSlideDirection>(d)) >= 0) return d;
+        return -1;
+    }
     int best = -1, bestPoints = -1;
-    std::vector<int> moving;
     for (int d = 0; d < 4; ++d) {
         const int points = evaluate(static_cast<KoGrid::EScreenSlideDirection>(d));
-        if (points < 0) continue;
-        moving.push_back(d);
         if (points > bestPoints) {
             bestPoints = points;
             best = d;
         }
     }
-    if (moving.empty()) return -1;
-    if (_policy == Policy::Greedy) return best;
-    return moving[_random.next() % moving.size()];
+    return best;
 }
 
 bool KoAutoPlayer::playMove(int direction) {
