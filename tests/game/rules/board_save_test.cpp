@@ -1,4 +1,6 @@
 // Saving the board to the settings store and rebuilding it, including damaged stores.
+#include "game/rules/KoTileValue.h"
+
 #include "board_test_support.h"
 
 using nbtest::BoardTest;
@@ -136,4 +138,50 @@ TEST_F(BoardTest, DamagedSavedGameStartsANewGameAndTouchesNothing) {
         EXPECT_EQ(caseStore.getIntegerForKey("GameBestScore"), 500);
         EXPECT_EQ(caseStore.getStringForKey("GameSimpleGrid"), c.grid);
     }
+}
+
+// Damaged texts of every kind: load either rebuilds a sound board or starts a new game;
+// it never crashes and never puts a tile outside the board.
+TEST_F(BoardTest, MutatedSavedTextsNeverBreakTheBoard) {
+    const std::string saved[] = {"0,3,0,0,1,2,0,6,0,0,12,0,0,0,0,3", "1,3,2,2,3,1"};
+    const char alphabet[] = "0123456789,-.x 4";
+    KoSeededRandomSource mutate(2024);
+    int loaded = 0, refused = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::string gridText = saved[0], queue = saved[1];
+        std::string& text = (round % 3 == 0) ? queue : gridText;
+        for (int edits = 1 + static_cast<int>(mutate.next() % 3); edits > 0; --edits) {
+            const size_t at = text.empty() ? 0 : mutate.next() % text.size();
+            const char c = alphabet[mutate.next() % (sizeof alphabet - 1)];
+            switch (mutate.next() % 3) {
+            case 0:
+                if (!text.empty()) text[at] = c;
+                break;
+            case 1:
+                text.insert(at, 1, c);
+                break;
+            default:
+                if (!text.empty()) text.erase(at, 1);
+                break;
+            }
+        }
+        store->setStringForKey("GameSimpleGrid", gridText);
+        store->setStringForKey("GameTileQueue", queue);
+        store->setIntegerForKey("GameNextTile", round % 7 == 0 ? static_cast<int>(mutate.next()) : 6);
+        nbtest::LogCapture log;
+        if (gridText.empty()) continue;
+        const bool used = grid->load();
+        used ? ++loaded : ++refused;
+        EXPECT_LE(nbtest::LogCapture::lines().size(), 1u);
+        for (KoTile* t : grid->getTiles()) {
+            ASSERT_TRUE(grid->isAvailableCell(t->getTilePosition())) << gridText << " / " << queue;
+            ASSERT_TRUE(KoTileValue::isTileValue(t->getValue())) << gridText;
+        }
+        for (int entry : grid->getTileQueue())
+            ASSERT_TRUE(entry >= 1 && entry <= 4) << queue;
+        ASSERT_NE(grid->getNextTile(), nullptr);
+        advance(0.3f); // a loaded stuck board ends its game
+    }
+    EXPECT_GT(loaded, 20);
+    EXPECT_GT(refused, 200);
 }
