@@ -11,15 +11,19 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace nbtest {
 
-// A fresh folder under the test temp dir, named after the running test.
+// A fresh folder under the test temp dir, named after the running test and the
+// process, so that suites run at the same time from other build trees never share it.
 inline std::string scratchDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("nb_" + name);
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                 ("nb_" + name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

@@ -185,7 +185,7 @@ TEST_F(LabelTest, TrueTypeDimensionsFixTheBoxAndAlignTheText) {
 
 namespace {
 
-// The demo's font as our generator renders it at build time (tools/bmfont_gen).
+// The demo's font as our generator renders it at build time (assets/tools/bmfont_gen).
 TEST_F(LabelTest, GeneratedDemoFontParsesAndDrawsEveryDigit) {
     const std::string fntPath = std::string(NB_BINARY_DIR) + "/assets/demo_font.fnt";
     nbtest::LogCapture log;

@@ -1,16 +1,25 @@
-// nb_fontgen_number: build-time tool that turns a TrueType font into a bitmap
+// nb_bmfont_gen: build-time tool that turns a TrueType font into a bitmap
 // font (AngelCode BMFont text format plus one page PNG).
 //
-// Used for the score pop-up digits on the tiles. Depends on SDL2, SDL2_ttf
-// (glyph rendering) and SDL2_image (PNG writing). Not part of the library.
+// Makes the tiles' score pop-up digits (number.fnt, outlined) and the engine
+// demo's font (demo_font.fnt, printable ASCII, no outline). Depends on SDL2,
+// SDL2_ttf (glyph rendering) and SDL2_image (PNG writing). Not part of the
+// library.
 //
 // Usage:
-//   nb_fontgen_number --font FILE.ttf --size PIXELS [--outline PIXELS]
-//                     --chars TEXT --fnt OUT.fnt --png OUT.png
+//   nb_bmfont_gen --font FILE.ttf --size PIXELS [--outline PIXELS]
+//                 [--chars TEXT] [--range FIRST-LAST]... --fnt OUT.fnt --png OUT.png
 //
-// Glyphs are drawn white (so a label's colour tint shows) over a dark teal
-// outline that keeps them readable on the tiles and on the light background.
-// The output is deterministic: the same font and options give the same bytes.
+// The characters are those of --chars (UTF-8) followed by every code point of
+// each --range (decimal, both ends included), in that order, without repeats;
+// at least one is needed. A range is the way to ask for characters that a
+// build script cannot pass as text, such as ';' or the space.
+//
+// Glyphs are drawn white (so a label's colour tint shows); with --outline
+// they sit on a dark teal outline that keeps them readable on the tiles and
+// on the light background. The page file named in the .fnt is the base name
+// of --png. The output is deterministic: the same font and options give the
+// same bytes.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -33,6 +42,7 @@ struct Options {
   int size = 0;
   int outline = 0;
   std::string chars;
+  std::vector<Uint32> ranges;   // FIRST, LAST pairs, in the order given
   std::string fntPath;
   std::string pngPath;
 };
@@ -50,8 +60,8 @@ struct Glyph {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: nb_fontgen_number --font FILE.ttf --size PIXELS [--outline PIXELS]"
-               " --chars TEXT --fnt OUT.fnt --png OUT.png\n");
+               "usage: nb_bmfont_gen --font FILE.ttf --size PIXELS [--outline PIXELS]"
+               " [--chars TEXT] [--range FIRST-LAST]... --fnt OUT.fnt --png OUT.png\n");
 }
 
 bool parseInt(const char* text, int& out) {
@@ -59,6 +69,19 @@ bool parseInt(const char* text, int& out) {
   long value = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || value < 0 || value > 1000) return false;
   out = static_cast<int>(value);
+  return true;
+}
+
+// "FIRST-LAST", two decimal code points with FIRST <= LAST.
+bool parseRange(const char* text, std::vector<Uint32>& ranges) {
+  char* end = nullptr;
+  unsigned long first = std::strtoul(text, &end, 10);
+  if (end == text || *end != '-') return false;
+  const char* second = end + 1;
+  unsigned long last = std::strtoul(second, &end, 10);
+  if (end == second || *end != '\0' || first > last || last > 0x10FFFF) return false;
+  ranges.push_back(static_cast<Uint32>(first));
+  ranges.push_back(static_cast<Uint32>(last));
   return true;
 }
 
@@ -71,12 +94,13 @@ bool parseArgs(int argc, char** argv, Options& opt) {
     else if (key == "--size") { if (!parseInt(value, opt.size)) return false; }
     else if (key == "--outline") { if (!parseInt(value, opt.outline)) return false; }
     else if (key == "--chars") opt.chars = value;
+    else if (key == "--range") { if (!parseRange(value, opt.ranges)) return false; }
     else if (key == "--fnt") opt.fntPath = value;
     else if (key == "--png") opt.pngPath = value;
     else return false;
   }
-  return !opt.font.empty() && opt.size > 0 && !opt.chars.empty() && !opt.fntPath.empty() &&
-         !opt.pngPath.empty();
+  return !opt.font.empty() && opt.size > 0 && (!opt.chars.empty() || !opt.ranges.empty()) &&
+         !opt.fntPath.empty() && !opt.pngPath.empty();
 }
 
 // The bounding box of the texels whose alpha is not zero; w == 0 when none.
@@ -117,13 +141,13 @@ bool makeGlyph(TTF_Font* font, int outline, Uint32 ch, Glyph& g) {
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
   TTF_SetFontOutline(font, 0);
   if (TTF_GlyphMetrics32(font, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) {
-    std::fprintf(stderr, "nb_fontgen_number: no metrics for U+%04X: %s\n", ch, TTF_GetError());
+    std::fprintf(stderr, "nb_bmfont_gen: no metrics for U+%04X: %s\n", ch, TTF_GetError());
     return false;
   }
   g.xadvance = advance;
   SDL_Surface* fill = renderGlyph(font, ch, kFill);
   if (!fill) {
-    std::fprintf(stderr, "nb_fontgen_number: cannot draw U+%04X: %s\n", ch, TTF_GetError());
+    std::fprintf(stderr, "nb_bmfont_gen: cannot draw U+%04X: %s\n", ch, TTF_GetError());
     return false;
   }
   // NOTE: SDL_ttf puts the pen at x = 0 of the surface unless the glyph
@@ -138,7 +162,7 @@ bool makeGlyph(TTF_Font* font, int outline, Uint32 ch, Glyph& g) {
     TTF_SetFontOutline(font, 0);
     if (!stroke) {
       SDL_FreeSurface(fill);
-      std::fprintf(stderr, "nb_fontgen_number: cannot outline U+%04X: %s\n", ch, TTF_GetError());
+      std::fprintf(stderr, "nb_bmfont_gen: cannot outline U+%04X: %s\n", ch, TTF_GetError());
       return false;
     }
     // Centre the fill inside its outline; this does not depend on how the
@@ -201,6 +225,10 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+void addCode(std::vector<Uint32>& codes, Uint32 cp) {
+  if (std::find(codes.begin(), codes.end(), cp) == codes.end()) codes.push_back(cp);
+}
+
 // Decodes UTF-8 into code points; false on a malformed sequence.
 bool decodeUtf8(const std::string& text, std::vector<Uint32>& out) {
   for (size_t i = 0; i < text.size();) {
@@ -213,7 +241,7 @@ bool decodeUtf8(const std::string& text, std::vector<Uint32>& out) {
       if ((cc & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if (std::find(out.begin(), out.end(), cp) == out.end()) out.push_back(cp);
+    addCode(out, cp);
     i += extra + 1;
   }
   return true;
@@ -223,14 +251,19 @@ bool writeFnt(const Options& opt, TTF_Font* font, const std::vector<Glyph>& glyp
               int pageH) {
   FILE* f = std::fopen(opt.fntPath.c_str(), "w");
   if (!f) {
-    std::fprintf(stderr, "nb_fontgen_number: cannot write %s\n", opt.fntPath.c_str());
+    std::fprintf(stderr, "nb_bmfont_gen: cannot write %s\n", opt.fntPath.c_str());
     return false;
   }
   const char* family = TTF_FontFaceFamilyName(font);
+  // The face's own style ("Bold", "Bold Italic", ...); nothing is synthesised.
+  const char* style = TTF_FontFaceStyleName(font);
+  const bool bold = style && std::strstr(style, "Bold");
+  const bool italic = style && (std::strstr(style, "Italic") || std::strstr(style, "Oblique"));
   std::fprintf(f,
-               "info face=\"%s\" size=%d bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 "
+               "info face=\"%s\" size=%d bold=%d italic=%d charset=\"\" unicode=1 stretchH=100 "
                "smooth=1 aa=1 padding=0,0,0,0 spacing=%d,%d outline=%d\n",
-               family ? family : "unknown", opt.size, kPackGap, kPackGap, opt.outline);
+               family ? family : "unknown", opt.size, bold ? 1 : 0, italic ? 1 : 0, kPackGap,
+               kPackGap, opt.outline);
   std::fprintf(f,
                "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0 alphaChnl=0 "
                "redChnl=0 greenChnl=0 blueChnl=0\n",
@@ -261,19 +294,21 @@ bool writeFnt(const Options& opt, TTF_Font* font, const std::vector<Glyph>& glyp
   }
   bool ok = std::ferror(f) == 0;
   ok = (std::fclose(f) == 0) && ok;
-  if (!ok) std::fprintf(stderr, "nb_fontgen_number: write error on %s\n", opt.fntPath.c_str());
+  if (!ok) std::fprintf(stderr, "nb_bmfont_gen: write error on %s\n", opt.fntPath.c_str());
   return ok;
 }
 
 int run(const Options& opt) {
   std::vector<Uint32> codes;
   if (!decodeUtf8(opt.chars, codes)) {
-    std::fprintf(stderr, "nb_fontgen_number: --chars is not valid UTF-8\n");
+    std::fprintf(stderr, "nb_bmfont_gen: --chars is not valid UTF-8\n");
     return 1;
   }
+  for (size_t i = 0; i + 1 < opt.ranges.size(); i += 2)
+    for (Uint32 cp = opt.ranges[i]; cp <= opt.ranges[i + 1]; ++cp) addCode(codes, cp);
   TTF_Font* font = TTF_OpenFont(opt.font.c_str(), opt.size);
   if (!font) {
-    std::fprintf(stderr, "nb_fontgen_number: cannot open %s: %s\n", opt.font.c_str(),
+    std::fprintf(stderr, "nb_bmfont_gen: cannot open %s: %s\n", opt.font.c_str(),
                  TTF_GetError());
     return 1;
   }
@@ -283,7 +318,7 @@ int run(const Options& opt) {
   std::vector<Glyph> glyphs;
   for (Uint32 ch : codes) {
     if (!TTF_GlyphIsProvided32(font, ch)) {
-      std::fprintf(stderr, "nb_fontgen_number: the font has no glyph U+%04X\n", ch);
+      std::fprintf(stderr, "nb_bmfont_gen: the font has no glyph U+%04X\n", ch);
       status = 1;
       break;
     }
@@ -315,7 +350,7 @@ int run(const Options& opt) {
         SDL_BlitSurface(g.image, nullptr, page, &dst);
       }
       if (IMG_SavePNG(page, opt.pngPath.c_str()) != 0) {
-        std::fprintf(stderr, "nb_fontgen_number: cannot write %s: %s\n", opt.pngPath.c_str(),
+        std::fprintf(stderr, "nb_bmfont_gen: cannot write %s: %s\n", opt.pngPath.c_str(),
                      IMG_GetError());
         status = 1;
       } else if (!writeFnt(opt, font, glyphs, page->w, page->h)) {
@@ -340,7 +375,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (TTF_Init() != 0) {
-    std::fprintf(stderr, "nb_fontgen_number: TTF_Init: %s\n", TTF_GetError());
+    std::fprintf(stderr, "nb_bmfont_gen: TTF_Init: %s\n", TTF_GetError());
     return 1;
   }
   int status = run(opt);
