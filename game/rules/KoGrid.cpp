@@ -287,7 +287,7 @@ std::vector<int> KoGrid::createPseudorandom(std::vector<int> counts) {
 }
 
 KoTile* KoGrid::calculateNextTile() {
-    const KoDeckDraw draw = KoTileDeck::draw(_tileQueue, getMaxLevel());
+    const SKoDeckDraw draw = KoTileDeck::draw(_tileQueue, getMaxLevel());
     return draw.level > 0 ? KoTile::createWithLevel(draw.level) : KoTile::createWithValue(draw.value);
 }
 

@@ -14,8 +14,8 @@ std::vector<int> KoTileDeck::createPseudorandom(const std::vector<int>& counts) 
     return deck;
 }
 
-KoDeckDraw KoTileDeck::draw(std::vector<int>& queue, int maxLevel) {
-    KoDeckDraw result;
+SKoDeckDraw KoTileDeck::draw(std::vector<int>& queue, int maxLevel) {
+    SKoDeckDraw result;
     if (queue.empty()) {
         std::vector<int> counts{4, 4, 4};
         if (maxLevel > 3 && (KoRandomSource::draw() & 1u) == 0) counts.push_back(1);

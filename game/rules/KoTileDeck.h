@@ -7,7 +7,7 @@
 
 // What one draw asks for: a tile of `value` (1, 2 or 3), or, for the bonus entry, a tile of
 // `level` (value 0 then).
-struct KoDeckDraw {
+struct SKoDeckDraw {
     int value = 0;
     int level = 0;
     bool refilled = false; // the deck was empty and was refilled for this draw
@@ -20,5 +20,5 @@ public:
     // One draw from `queue`, refilling it first when empty. `maxLevel` is the largest level
     // on the board now (read at draw time, so a waiting bonus entry is sized by the board
     // when it is drawn).
-    static KoDeckDraw draw(std::vector<int>& queue, int maxLevel);
+    static SKoDeckDraw draw(std::vector<int>& queue, int maxLevel);
 };

@@ -29,7 +29,7 @@ TEST(Deck, TwelveDrawsGiveFourOfEachThenANewDeck) {
         for (int round = 0; round < 20; ++round) {
             std::map<int, int> seen;
             for (int i = 0; i < 12; ++i) {
-                KoDeckDraw d = KoTileDeck::draw(queue, maxLevel);
+                SKoDeckDraw d = KoTileDeck::draw(queue, maxLevel);
                 EXPECT_EQ(d.refilled, i == 0);
                 EXPECT_EQ(d.level, 0);
                 ++seen[d.value];
@@ -44,7 +44,7 @@ TEST(Deck, DrawTakesTheEntryAtTheDrawnIndex) {
     ScriptedRandom random({5}); // 5 mod 6 = index 5
     UseRandom use(&random);
     std::vector<int> queue{1, 3, 2, 2, 3, 1};
-    KoDeckDraw d = KoTileDeck::draw(queue, 0);
+    SKoDeckDraw d = KoTileDeck::draw(queue, 0);
     EXPECT_EQ(d.value, 1);
     EXPECT_FALSE(d.refilled);
     EXPECT_EQ(queue, (std::vector<int>{1, 3, 2, 2, 3}));
@@ -90,7 +90,7 @@ TEST(Deck, BonusEntryIsSizedByTheBoardWhenDrawn) {
         ScriptedRandom random({0, c.levelDraw});
         UseRandom use(&random);
         std::vector<int> queue{4};
-        KoDeckDraw d = KoTileDeck::draw(queue, c.maxLevel);
+        SKoDeckDraw d = KoTileDeck::draw(queue, c.maxLevel);
         EXPECT_EQ(d.value, c.value) << "max level " << c.maxLevel;
         EXPECT_EQ(d.level, c.level) << "max level " << c.maxLevel;
     }
