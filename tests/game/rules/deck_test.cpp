@@ -118,3 +118,21 @@ TEST(RandomSource, SameSeedSameNumbersAndArc4RandomIsTheDefault) {
     KoRandomSource::setCurrent(nullptr);
     EXPECT_EQ(KoRandomSource::getCurrent(), product);
 }
+
+TEST(Deck, WithA24OnTheBoardAboutHalfTheDecksHoldABonus) {
+    KoSeededRandomSource random(5);
+    UseRandom use(&random);
+    int bonusDecks = 0;
+    for (int deck = 0; deck < 400; ++deck) {
+        std::vector<int> queue;
+        std::vector<SKoDeckDraw> draws{KoTileDeck::draw(queue, 4)};
+        bonusDecks += queue.size() == 12; // 13 entries less the one just drawn
+        while (!queue.empty()) draws.push_back(KoTileDeck::draw(queue, 4));
+        // Drawn at the same board, the bonus is a 6 or a 12.
+        for (const SKoDeckDraw& d : draws) {
+            EXPECT_TRUE(d.level == 0 || d.level == 2 || d.level == 3) << d.level;
+        }
+    }
+    EXPECT_GT(bonusDecks, 160);
+    EXPECT_LT(bonusDecks, 240);
+}
