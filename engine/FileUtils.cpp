@@ -239,6 +239,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
         if (!p.empty()) cleaned.push_back(withSlash(p));
     std::lock_guard<std::mutex> lock(mMutex);
     mSearchPaths = std::move(cleaned);
+    mResolved.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -249,6 +250,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         mSearchPaths.insert(mSearchPaths.begin(), p);
     else
         mSearchPaths.push_back(p);
+    mResolved.clear();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -259,6 +261,12 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 void FileUtils::setResolutionDirectory(const std::string& dir) {
     std::lock_guard<std::mutex> lock(mMutex);
     mResolutionDirectory = withSlash(dir);
+    mResolved.clear();
+}
+
+void FileUtils::forgetResolvedPaths() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mResolved.clear();
 }
 
 std::string FileUtils::getResolutionDirectory() const {
@@ -269,20 +277,17 @@ std::string FileUtils::getResolutionDirectory() const {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     if (isAbsolute(name)) return isRegularFile(name) ? name : "";
-    std::vector<std::string> paths;
-    std::string resolution;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        paths = mSearchPaths;
-        resolution = mResolutionDirectory;
-    }
-    for (const std::string& base : paths) {
-        if (!resolution.empty()) {
-            std::string candidate = base + resolution + name;
-            if (isRegularFile(candidate)) return candidate;
+    std::lock_guard<std::mutex> lock(mMutex);
+    auto known = mResolved.find(name);
+    if (known != mResolved.end()) return known->second;
+    // Misses are not remembered: a file may appear later (a download, a test writing it).
+    for (const std::string& base : mSearchPaths) {
+        if (!mResolutionDirectory.empty()) {
+            std::string candidate = base + mResolutionDirectory + name;
+            if (isRegularFile(candidate)) return mResolved[name] = candidate;
         }
         std::string candidate = base + name;
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate)) return mResolved[name] = candidate;
     }
     return "";
 }
@@ -311,6 +316,7 @@ bool FileUtils::createDirectory(const std::string& path) {
 }
 
 bool FileUtils::removeFile(const std::string& path) {
+    forgetResolvedPaths();
     if (::unlink(path.c_str()) == 0) return true;
     ENG_WARN(kTag, "cannot remove %s: %s", path.c_str(), std::strerror(errno));
     return false;
@@ -328,10 +334,12 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 }
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) {
+    forgetResolvedPaths();
     return writeFileAtomically(path, data.data(), data.size());
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) {
+    forgetResolvedPaths();
     return writeFileAtomically(path, text.data(), text.size());
 }
 
@@ -443,6 +451,7 @@ bool FileUtils::isSafeEntryName(const std::string& name) {
 }
 
 bool FileUtils::unzipToDirectory(const std::string& zipPath, const std::string& destDir) {
+    forgetResolvedPaths();
     const std::string path = resolveForRead(zipPath);
     if (path.empty()) return false;
     if (destDir.empty()) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -97,7 +98,14 @@ private:
     FileUtils();
     std::string resolveForRead(const std::string& name) const;
 
+    void forgetResolvedPaths();
+
     mutable std::mutex mMutex;
+    // Names found along the search paths, so repeated loads stat nothing. Changing the
+    // search paths or the resolution folder, or writing or removing a file through this
+    // class, forgets them. NOTE: a resource removed behind our back by another program
+    // is only noticed when reading it fails.
+    mutable std::unordered_map<std::string, std::string> mResolved;
     std::vector<std::string> mSearchPaths;
     std::string mResolutionDirectory; // "" or ends with "/"
     std::string mWritablePath;        // "" until first computed

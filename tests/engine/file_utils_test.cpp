@@ -230,6 +230,30 @@ TEST(FileUtils, RelativeNamesAreReadThroughSearchPaths) {
     EXPECT_EQ(files().getStringFromFile("zoLanguage_en.txt"), "hello=Hello");
 }
 
+// Found names are remembered; every change that could make the answer different
+// must forget them.
+TEST(FileUtils, RememberedLookupsFollowPathChangesAndOwnWrites) {
+    TempDir dir;
+    nbtest::writeBytes(dir / "late/tile.png", "late");
+    files().setSearchPaths({dir / "early", dir / "late"});
+    files().setResolutionDirectory("");
+    ASSERT_EQ(files().fullPathForFilename("tile.png"), dir / "late/tile.png");
+
+    ASSERT_TRUE(files().createDirectory(dir / "early"));
+    ASSERT_TRUE(files().writeStringToFile("early", dir / "early/tile.png"));
+    EXPECT_EQ(files().fullPathForFilename("tile.png"), dir / "early/tile.png");
+
+    ASSERT_TRUE(files().removeFile(dir / "early/tile.png"));
+    EXPECT_EQ(files().fullPathForFilename("tile.png"), dir / "late/tile.png");
+
+    nbtest::writeBytes(dir / "late/images-small/tile.png", "small");
+    files().setResolutionDirectory("images-small");
+    EXPECT_EQ(files().fullPathForFilename("tile.png"), dir / "late/images-small/tile.png");
+
+    files().setSearchPaths({dir / "early"});
+    EXPECT_EQ(files().fullPathForFilename("tile.png"), "");
+}
+
 TEST(FileUtils, FailedReadsAndWritesLogOneLineNamingTheFile) {
     TempDir dir;
     files().setSearchPaths({dir.path()});
