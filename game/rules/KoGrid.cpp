@@ -598,6 +598,15 @@ void KoGrid::tutorialAddTile(KoTile* tile, int direction) {
         tile->setNextTilePosition(cell);
         tile->setTilePosition(cell - step - step);
     } else {
+        // The merge pass combines whatever shares a cell: a target that is full, or taken
+        // by a tile this one cannot combine with, would add unequal values.
+        KoTile* there = nullptr;
+        const int aimed = countNextTilesAt(tile->getNextTilePosition(), &there);
+        if (aimed > 1 || (aimed == 1 && !tile->isMarge(there))) {
+            ENG_WARN(kTag, "tutorial tile of %d not added: its cell (%d, %d) is taken", tile->getValue(),
+                     tile->getNextTilePosition().x, tile->getNextTilePosition().y);
+            return;
+        }
         KoTilePosition from = tile->getNextTilePosition();
         switch (d) {
         case Right:

@@ -118,6 +118,8 @@ public:
     bool calculateSlideFinishedPosition(EScreenSlideDirection direction);
     KoTilePosition getEmptyCellForNewTile(EScreenSlideDirection direction);
     void addNewTile(EScreenSlideDirection direction);
+    // A tile whose chosen cell is full, or taken by a tile it cannot combine with, is not
+    // added (one log line), nor one that finds no free cell on the entry edge.
     void tutorialAddTile(KoTile* tile, int direction);
     void margeAllTiles(float dt);
 

@@ -1,5 +1,9 @@
 // The slide protocol and the merge pass, driven through the board's real timers.
+#include "game/rules/KoTileValue.h"
+
 #include "board_test_support.h"
+
+#include <functional>
 
 
 using Dir = KoGrid::EScreenSlideDirection;
@@ -257,4 +261,67 @@ TEST_F(BoardTest, TutorialTileWithAFullEntryEdgeIsNotAdded) {
     EXPECT_EQ(nbtest::LogCapture::lines().size(), 1u);
     grid->tutorialAddTile(nullptr, KoGrid::Left);
     EXPECT_EQ(grid->getTiles().size(), 4u);
+}
+
+// The tutorial places its tiles from the committed move's event, as the script does.
+class TutorialDelegate : public nbtest::RecordingDelegate {
+public:
+    void addTileHappen(int direction) override {
+        RecordingDelegate::addTileHappen(direction);
+        if (onMove) onMove(direction);
+    }
+    std::function<void(int)> onMove;
+};
+
+// A tutorial tile aimed at a cell that is full, or taken by a tile it cannot combine with,
+// would leave the merge pass adding unequal values (a 3 and a 1 make a 4).
+TEST_F(BoardTest, TutorialTileAimedAtATakenCellCombinesOnlyByTheMergeRule) {
+    struct Case {
+        const char* name;
+        const char* before;
+        Dir direction;
+        int value;
+        KoTilePosition target;
+        const char* after;
+        bool added;
+    } cases[] = {
+        {"a 1 onto a 3 that stays", "3,0,0,6, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, 1, {0, 0},
+         "3,6,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", false},
+        {"a 3 onto a 6 that arrives", "3,0,0,6, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, 3, {1, 0},
+         "3,6,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", false},
+        {"a 3 onto a cell two 3s combine in", "3,3,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, 3, {0, 0},
+         "6,0,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", false},
+        {"a 3 onto an equal 3", "3,0,0,6, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, 3, {0, 0},
+         "6,6,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", true},
+        {"a 1 onto a 2 that arrives", "3,0,0,2, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, 1, {1, 0},
+         "3,3,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", true},
+        {"a 1 onto a free cell", "3,0,0,6, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, 1, {2, 0},
+         "3,6,1,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", true},
+    };
+    TutorialDelegate tutorial;
+    grid->setDelegate(&tutorial);
+    grid->setIsAutoAddTile(false);
+    for (const Case& c : cases) {
+        grid->resetToOriginalState();
+        place(c.before);
+        KoTile* tile = KoTile::createWithValue(c.value);
+        tile->retain();
+        bool entered = false;
+        tutorial.onMove = [&](int direction) {
+            tile->setNextTilePosition(c.target);
+            grid->tutorialAddTile(tile, direction);
+            entered = std::find(grid->getTiles().begin(), grid->getTiles().end(), tile) != grid->getTiles().end();
+        };
+        nbtest::LogCapture log;
+        swipe(c.direction);
+        EXPECT_EQ(boardText(), squeeze(c.after)) << c.name;
+        EXPECT_EQ(nbtest::LogCapture::lines().size(), c.added ? 0u : 1u) << c.name;
+        EXPECT_EQ(entered, c.added) << c.name;
+        for (KoTile* t : grid->getTiles()) {
+            EXPECT_EQ(grid->getTilesWithTilePosition(t->getTilePosition()).size(), 1u) << c.name;
+            EXPECT_EQ(t->getLevel(), KoTileValue::levelForValue(t->getValue())) << c.name;
+        }
+        tile->release();
+    }
+    grid->setDelegate(&delegate);
 }
