@@ -325,3 +325,25 @@ TEST_F(BoardTest, TutorialTileAimedAtATakenCellCombinesOnlyByTheMergeRule) {
     }
     grid->setDelegate(&delegate);
 }
+
+// Committed tiles move to their cells, and refused ones back, in 0.1 s.
+TEST_F(BoardTest, TilesMoveInATenthOfASecond) {
+    grid->setIsAutoAddTile(false);
+    place("3,0,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0");
+    grid->slideScreenBegin(KoGrid::Right);
+    grid->slideScreenComplete(KoGrid::Right); // from x -98 to 97
+    KoTile* tile = grid->getTiles()[0];
+    advance(0.05f);
+    EXPECT_NEAR(tile->getPosition().x, -0.5f, 1.0f);
+    advance(0.05f);
+    EXPECT_FLOAT_EQ(tile->getPosition().x, 97);
+
+    grid->slideScreenBegin(KoGrid::Left);
+    grid->slideScreenMoving(KoGrid::Left, 80);
+    EXPECT_FLOAT_EQ(tile->getPosition().x, -98);
+    grid->slideScreenFail();
+    advance(0.05f);
+    EXPECT_NEAR(tile->getPosition().x, -0.5f, 1.0f);
+    advance(0.05f);
+    EXPECT_FLOAT_EQ(tile->getPosition().x, 97);
+}
