@@ -118,3 +118,23 @@ TEST_F(BoardTest, ScorePopUpBouncesOnceAndOnlyOnce) {
     EXPECT_EQ(label->getPosition().y, 50);
     EXPECT_EQ(label->getNumberOfRunningActions(), 0u);
 }
+
+// The pop-up counts as shown only once its delay has passed; until then a repeat restarts it.
+TEST_F(BoardTest, ScorePopUpIsMarkedShownWhenItsDelayHasPassed) {
+    struct Case {
+        float delay;
+        int framesBefore; // frames during which it is not shown yet
+    } cases[] = {{0.0f, 0}, {-1.0f, 0}, {0.1f, 5}, {0.3f, 17}};
+    for (const Case& c : cases) {
+        KoTile* tile = KoTile::createWithValue(6);
+        scene->addChild(tile);
+        tile->showScoreAction(c.delay);
+        for (int frame = 0; frame < c.framesBefore; ++frame) {
+            advance(1.0f / 60);
+            EXPECT_FALSE(tile->getHasShownScore()) << c.delay << " at frame " << frame;
+        }
+        advance(2.0f / 60);
+        EXPECT_TRUE(tile->getHasShownScore()) << c.delay;
+        EXPECT_EQ(tile->getScoreText(), "+9");
+    }
+}
