@@ -91,3 +91,52 @@ TEST_F(BoardTest, RandomEmptyCellAvoidsTilesAndGivesUpOnAFullBoard) {
     EXPECT_TRUE(grid->getRandomAvailableCell().isNone());
     EXPECT_EQ(random.getDrawCount(), draws);
 }
+
+TEST_F(BoardTest, DirectionsStepOneCellAndOthersNone) {
+    struct Case {
+        int direction;
+        KoTilePosition step;
+    } cases[] = {{0, {1, 0}}, {1, {0, 1}}, {2, {-1, 0}}, {3, {0, -1}}, {4, {0, 0}}, {-1, {0, 0}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(grid->getSubPositionByDirection(static_cast<KoGrid::EScreenSlideDirection>(c.direction)),
+                  c.step)
+            << c.direction;
+}
+
+// Column first, then row, both drawn again while the cell is taken.
+TEST_F(BoardTest, RandomEmptyCellDrawsColumnThenRowUntilFree) {
+    place("0,0,0,0, 0,0,0,0, 0,6,0,0, 0,0,0,0"); // a 6 at (1, 2)
+    struct Case {
+        std::vector<uint32_t> draws;
+        KoTilePosition cell;
+        int used;
+    } cases[] = {{{1, 3}, {1, 3}, 2}, {{6, 7}, {2, 3}, 2}, {{1, 2, 3, 0}, {3, 0}, 4}, {{5, 6, 1, 1}, {1, 1}, 4}};
+    for (const Case& c : cases) {
+        nbtest::ScriptedRandom scripted(c.draws);
+        nbtest::UseRandom use(&scripted);
+        EXPECT_EQ(grid->getRandomAvailableCell(), c.cell);
+        EXPECT_EQ(scripted.draws, c.used);
+    }
+}
+
+TEST_F(BoardTest, CellQueriesListTilesInBoardOrder) {
+    place("1,0,2,0, 0,3,0,6, 0,12,0,0, 0,0,0,0"); // list order: 1 2 3 6 12
+    grid->calculateSlideFinishedPosition(KoGrid::Up);
+    auto values = [](const std::vector<KoTile*>& tiles) {
+        std::vector<int> v;
+        for (KoTile* t : tiles)
+            v.push_back(t->getValue());
+        return v;
+    };
+    EXPECT_EQ(values(grid->getTilesWithColumnNum(1)), (std::vector<int>{3, 12}));
+    EXPECT_EQ(values(grid->getTilesWithColumnNum(3)), (std::vector<int>{6}));
+    EXPECT_EQ(values(grid->getTilesWithRowNum(0)), (std::vector<int>{1, 2}));
+    EXPECT_EQ(values(grid->getTilesWithRowNum(3)), (std::vector<int>{}));
+    EXPECT_EQ(values(grid->getTilesWithTilePosition({1, 2})), (std::vector<int>{12}));
+    EXPECT_EQ(values(grid->getTilesWithTilePosition({0, 1})), (std::vector<int>{}));
+    // Up: every tile travels to the top row; the 3 stops under the 12.
+    EXPECT_EQ(values(grid->getNextTilesWithTilePosition({1, 3})), (std::vector<int>{12}));
+    EXPECT_EQ(values(grid->getNextTilesWithTilePosition({1, 2})), (std::vector<int>{3}));
+    EXPECT_EQ(values(grid->getNextTilesWithTilePosition({0, 3})), (std::vector<int>{1}));
+    EXPECT_EQ(values(grid->getNextTilesWithTilePosition({1, 0})), (std::vector<int>{}));
+}
