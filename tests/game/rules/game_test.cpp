@@ -1,6 +1,7 @@
 // A game's start, its end, the best score and the result count.
 #include "board_test_support.h"
 
+#include <functional>
 #include <set>
 
 using nbtest::BoardTest;
@@ -213,4 +214,35 @@ TEST_F(CountTest, TapsAfterTheFinishedCountAreIgnored) {
     grid->restartGame();
     EXPECT_FALSE(grid->isCountFinished());
     EXPECT_EQ(grid->getCountResultState(), 0);
+}
+
+// Nothing of an old game fires into the new one.
+TEST_F(BoardTest, RestartCancelsEveryPendingTimer) {
+    const char* kStuck = "3,6,3,6, 6,3,6,3, 3,6,3,6, 6,3,6,3";
+    struct Case {
+        const char* timer;
+        const char* board;
+        std::function<void()> arm;
+    } cases[] = {
+        {"margeAllTiles", "3,6,3,6, 6,3,6,3, 3,6,3,6, 6,3,6,0",
+         [this] {
+             grid->slideScreenBegin(KoGrid::Right);
+             grid->slideScreenComplete(KoGrid::Right);
+         }},
+        {"outOfMove", kStuck, [this] { grid->margeAllTiles(0); }},
+        {"countTile", kStuck,
+         [this] {
+             grid->margeAllTiles(0);
+             advance(0.2f);
+             grid->countResult();
+         }},
+    };
+    for (const Case& c : cases) {
+        grid->resetToOriginalState();
+        place(c.board);
+        c.arm();
+        ASSERT_TRUE(grid->isScheduled(c.timer)) << c.timer;
+        grid->restartGame();
+        EXPECT_FALSE(grid->isScheduled(c.timer)) << c.timer;
+    }
 }
