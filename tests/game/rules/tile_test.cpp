@@ -1,4 +1,6 @@
 // The tile entity: creation, absorbing, colours, labels and its timed animations.
+#include "engine/LabelBMFont.h"
+#include "engine/LabelTTF.h"
 #include "ui/LuLabel.h"
 
 #include "board_test_support.h"
@@ -137,4 +139,22 @@ TEST_F(BoardTest, ScorePopUpIsMarkedShownWhenItsDelayHasPassed) {
         EXPECT_TRUE(tile->getHasShownScore()) << c.delay;
         EXPECT_EQ(tile->getScoreText(), "+9");
     }
+}
+
+TEST_F(BoardTest, TileDrawsABoxTheValueInTrueTypeAndTheScoreInABitmapFont) {
+    KoTile* tile = KoTile::createWithValue(12);
+    ASSERT_NE(tile->getBox(), nullptr);
+    EXPECT_EQ(tile->getBox()->getPosition(), eng::Vec2(0, 0));
+    auto* number = static_cast<LuLabel*>(tile->getNumberLabel());
+    auto* score = static_cast<LuLabel*>(tile->getScoreLabel());
+    ASSERT_NE(number, nullptr);
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(number->getPosition(), eng::Vec2(0, 0));
+    ASSERT_EQ(number->getLabelType(), kLuLabelTypeTTF);
+    auto* ttf = static_cast<eng::LabelTTF*>(number->getRender());
+    EXPECT_EQ(ttf->getFontName(), "Comfortaa-Bold.ttf");
+    EXPECT_EQ(ttf->getFontSize(), 30);
+    EXPECT_EQ(ttf->getString(), "12");
+    EXPECT_EQ(score->getLabelType(), kLuLabelTypeBMFont);
+    EXPECT_EQ(static_cast<eng::LabelBMFont*>(score->getRender())->getString(), "");
 }
