@@ -140,3 +140,35 @@ TEST_F(BoardTest, CellQueriesListTilesInBoardOrder) {
     EXPECT_EQ(values(grid->getNextTilesWithTilePosition({0, 3})), (std::vector<int>{1}));
     EXPECT_EQ(values(grid->getNextTilesWithTilePosition({1, 0})), (std::vector<int>{}));
 }
+
+// Without any resource the board and its tiles still play; the log names what is missing.
+TEST_F(BoardTest, MissingResourcesAreNamedAndTheGamePlaysOn) {
+    nbtest::TempDir empty;
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPaths();
+    files->setSearchPaths({empty.path()});
+    nbtest::LogCapture log;
+    KoGrid* bare = KoGrid::createWithColumnAndRowNum(4, 4);
+    ASSERT_NE(bare, nullptr);
+    scene->addChild(bare);
+    bare->setIsAutoAddTile(false);
+    for (int x : {0, 1}) {
+        KoTile* tile = KoTile::createWithValue(3);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->getBox(), nullptr); // left out, not fatal
+        EXPECT_EQ(tile->getNumberText(), "3");
+        tile->setTilePosition({x, 0});
+        bare->addTile(tile);
+    }
+    bare->slideScreenBegin(KoGrid::Left);
+    bare->slideScreenComplete(KoGrid::Left);
+    advance(0.1f);
+    files->setSearchPaths(paths);
+    EXPECT_EQ(nbtest::text(bare->getSimpleGrid()), "6,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    for (const char* file : {"box_whole.png", "box_number.png", "Comfortaa-Bold.ttf", "number.fnt"}) {
+        bool named = false;
+        for (const std::string& line : nbtest::LogCapture::lines())
+            named = named || line.find(file) != std::string::npos;
+        EXPECT_TRUE(named) << file;
+    }
+}
