@@ -17,7 +17,9 @@
 #include "engine/SettingsStore.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,15 @@ bool parseNumber(const char* text, double min, double max, double& value) {
     return end != text && *end == '\0' && value >= min && value <= max;
 }
 
+// Whole decimal numbers only: "1e3" or "7.5" is no count or seed, and no sign.
+bool parseCount(const char* text, unsigned long long min, unsigned long long max, unsigned long long& value) {
+    if (*text < '0' || *text > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoull(text, &end, 10);
+    return errno == 0 && *end == '\0' && value >= min && value <= max;
+}
+
 bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -66,10 +77,11 @@ bool parseOptions(int argc, char** argv, Options& o) {
         }
         const char* value = argv[++i];
         double number = 0;
-        if (arg == "--games" && parseNumber(value, 1, 1e9, number)) {
-            o.games = static_cast<long>(number);
-        } else if (arg == "--seed" && parseNumber(value, 0, 1.8e19, number)) {
-            o.seed = std::strtoull(value, nullptr, 10);
+        unsigned long long count = 0;
+        if (arg == "--games" && parseCount(value, 1, 1000000000ULL, count)) {
+            o.games = static_cast<long>(count);
+        } else if (arg == "--seed" && parseCount(value, 0, ULLONG_MAX, count)) {
+            o.seed = count;
         } else if (arg == "--policy" && KoAutoPlayer::parsePolicy(value, o.policy)) {
             o.policyName = value;
         } else if (arg == "--frame" && parseNumber(value, 0.001, 0.1, number)) {

@@ -55,7 +55,8 @@ TEST(SimTool, PlaysSeededGamesAndReportsScoresAndLargestTiles) {
 }
 
 TEST(SimTool, RefusesBadOptions) {
-    for (const char* args : {"--policy lazy", "--games 0", "--games", "--seed x", "--frame 1"}) {
+    for (const char* args : {"--policy lazy", "--games 0", "--games", "--seed x", "--frame 1", "--games 2.5",
+                             "--games 1 --seed 1e3", "--games 1 --seed 7.5", "--games 1 --seed -1"}) {
         const SimRun r = runSim(args);
         EXPECT_NE(r.status, 0) << args;
         EXPECT_NE(r.out.find("usage:"), std::string::npos) << args << ": " << r.out;
