@@ -110,7 +110,8 @@ TEST_F(BoardTest, RandomEmptyCellDrawsColumnThenRowUntilFree) {
         std::vector<uint32_t> draws;
         KoTilePosition cell;
         int used;
-    } cases[] = {{{1, 3}, {1, 3}, 2}, {{6, 7}, {2, 3}, 2}, {{1, 2, 3, 0}, {3, 0}, 4}, {{5, 6, 1, 1}, {1, 1}, 4}};
+    } cases[] = {
+        {{1, 3}, {1, 3}, 2}, {{6, 7}, {2, 3}, 2}, {{1, 2, 3, 0}, {3, 0}, 4}, {{5, 6, 1, 1}, {1, 1}, 4}};
     for (const Case& c : cases) {
         nbtest::ScriptedRandom scripted(c.draws);
         nbtest::UseRandom use(&scripted);

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-
 using Dir = KoGrid::EScreenSlideDirection;
 using nbtest::BoardTest;
 using nbtest::squeeze;
@@ -278,43 +277,39 @@ public:
 TEST_F(BoardTest, TutorialTileAimedAtATakenCellCombinesOnlyByTheMergeRule) {
     struct Case {
         const char* name;
-        const char* before;
+        const char* row; // the bottom row; the rows above are empty
         Dir direction;
         int value;
         KoTilePosition target;
-        const char* after;
+        const char* rowAfter;
         bool added;
     } cases[] = {
-        {"a 1 onto a 3 that stays", "3,0,0,6, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, 1, {0, 0},
-         "3,6,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", false},
-        {"a 3 onto a 6 that arrives", "3,0,0,6, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, 3, {1, 0},
-         "3,6,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", false},
-        {"a 3 onto a cell two 3s combine in", "3,3,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, 3, {0, 0},
-         "6,0,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", false},
-        {"a 3 onto an equal 3", "3,0,0,6, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, 3, {0, 0},
-         "6,6,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", true},
-        {"a 1 onto a 2 that arrives", "3,0,0,2, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, 1, {1, 0},
-         "3,3,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", true},
-        {"a 1 onto a free cell", "3,0,0,6, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, 1, {2, 0},
-         "3,6,1,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", true},
+        {"a 1 onto a 3 that stays", "3,0,0,6", KoGrid::Left, 1, {0, 0}, "3,6,0,0", false},
+        {"a 3 onto a 6 that arrives", "3,0,0,6", KoGrid::Left, 3, {1, 0}, "3,6,0,0", false},
+        {"a 3 onto a cell two 3s combine in", "3,3,0,0", KoGrid::Left, 3, {0, 0}, "6,0,0,0", false},
+        {"a 3 onto an equal 3", "3,0,0,6", KoGrid::Left, 3, {0, 0}, "6,6,0,0", true},
+        {"a 1 onto a 2 that arrives", "3,0,0,2", KoGrid::Left, 1, {1, 0}, "3,3,0,0", true},
+        {"a 1 onto a free cell", "3,0,0,6", KoGrid::Left, 1, {2, 0}, "3,6,1,0", true},
     };
+    const std::string kEmptyRows = ",0,0,0,0,0,0,0,0,0,0,0,0";
     TutorialDelegate tutorial;
     grid->setDelegate(&tutorial);
     grid->setIsAutoAddTile(false);
     for (const Case& c : cases) {
         grid->resetToOriginalState();
-        place(c.before);
+        place(c.row + kEmptyRows);
         KoTile* tile = KoTile::createWithValue(c.value);
         tile->retain();
         bool entered = false;
         tutorial.onMove = [&](int direction) {
             tile->setNextTilePosition(c.target);
             grid->tutorialAddTile(tile, direction);
-            entered = std::find(grid->getTiles().begin(), grid->getTiles().end(), tile) != grid->getTiles().end();
+            entered =
+                std::find(grid->getTiles().begin(), grid->getTiles().end(), tile) != grid->getTiles().end();
         };
         nbtest::LogCapture log;
         swipe(c.direction);
-        EXPECT_EQ(boardText(), squeeze(c.after)) << c.name;
+        EXPECT_EQ(boardText(), c.rowAfter + kEmptyRows) << c.name;
         EXPECT_EQ(nbtest::LogCapture::lines().size(), c.added ? 0u : 1u) << c.name;
         EXPECT_EQ(entered, c.added) << c.name;
         for (KoTile* t : grid->getTiles()) {
