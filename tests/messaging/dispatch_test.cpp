@@ -30,6 +30,18 @@ TEST_F(DispatchTest, SendReturnsTheLastCalledListenersValue) {
     EXPECT_EQ(dispatch->sendMessage(7, nullptr, nullptr), 33) << "the stopper was the last one called";
 }
 
+TEST_F(DispatchTest, DuringThePumpAListenersReturnValueDecidesNothing) {
+    // Non-zero values, as a handler that "handled" the message returns them.
+    listener("first", 3, 1);
+    listener("second", 2, -1);
+    listener("third", 1, 0);
+    const unsigned before = defaultCount();
+    dispatch->postMessage(5, nullptr, nullptr);
+    frame();
+    EXPECT_EQ(log->calls, (Calls{"first:5", "second:5", "third:5"}));
+    EXPECT_EQ(defaultCount(), before + 1) << "the default processing still sees it";
+}
+
 TEST_F(DispatchTest, ClearingPropagateStopsLaterListenersAndTheDefaultForSendsAndPosts) {
     listener("high", 9);
     RecordingListener* mid = listener("mid", 5);
