@@ -253,6 +253,18 @@ TEST_F(DispatchTest, MarshalledArgumentIsAPoolCopyDestroyedAfterDelivery) {
     ZoPoolAllocator::deallocate(block, sizeof(Marshalled));
 }
 
+TEST_F(DispatchTest, AStoppedPostStillReleasesItsArguments) {
+    listener("stopper", 1)->stopId = 9;
+    listener("after", 0);
+    const unsigned before = defaultCount();
+    dispatch->postMarshalMessage(9, Marshalled(1));
+    EXPECT_EQ(Marshalled::alive, 1);
+    frame();
+    EXPECT_EQ(log->calls, (Calls{"stopper:9"}));
+    EXPECT_EQ(defaultCount(), before);
+    EXPECT_EQ(Marshalled::alive, 0) << "the copy is destroyed whether or not the message travelled on";
+}
+
 TEST_F(DispatchTest, PumpSurvivesAnEngineReset) {
     listener("l", 0);
     dispatch->postMessage(1, nullptr, nullptr);
