@@ -319,7 +319,10 @@ ZoString& ZoString::formatV(const char* fmt, va_list args) {
     std::vsnprintf(printed.m_pText, static_cast<size_t>(n) + 1, fmt, print);
     va_end(print);
     printed.header()->length = static_cast<uint16_t>(n);
-    swap(printed);
+    if (header()->refCount == 1 && n <= getCapacity())
+        assignBytes(printed.m_pText, static_cast<size_t>(n)); // keep the buffer owned alone
+    else
+        swap(printed);
     return *this;
 }
 

@@ -27,6 +27,7 @@ public:
     };
     static constexpr int kHeaderSize = static_cast<int>(sizeof(SBufHeader));
     // The most text one buffer can hold: a block of 65535 bytes minus header and terminator.
+    // A longer text is refused with one log line and the string is left as it was.
     static constexpr int kMaxLength = 0xFFFF - kHeaderSize - 2;
     // The most handles on one buffer; one more copy gets a buffer of its own.
     static constexpr int kMaxSharers = 0xFFFF;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -571,6 +572,53 @@ TEST(ZoString, FormatEdges) {
     reuse.format("%d", 5);
     EXPECT_EQ(text(reuse), before);
     EXPECT_STREQ(text(reuse), "5");
+}
+
+TEST(ZoString, FormattingReusesABufferOwnedAloneForLongResultsToo) {
+    struct Case {
+        size_t owned; // length of the text the string holds before
+        int width;    // "%*d" prints this many bytes
+        bool reused;
+    };
+    const Case cases[] = {
+        {700, 600, true}, {600, 600, true}, {700, 20, true}, {599, 600, false}, {10, 600, false},
+    };
+    for (const Case& c : cases) {
+        ZoString s(std::string(c.owned, 'x'));
+        const char* before = s;
+        s.format("%*d", c.width, 7);
+        EXPECT_EQ(s.getLength(), c.width) << c.owned << " -> " << c.width;
+        EXPECT_EQ(s[c.width - 1], '7');
+        EXPECT_EQ(s[c.width], 0);
+        EXPECT_EQ(s[c.width + 1], 0);
+        EXPECT_EQ(text(s) == before, c.reused) << c.owned << " -> " << c.width;
+    }
+    // A shared buffer is never printed into.
+    ZoString shared(std::string(700, 's'));
+    ZoString copy(shared);
+    copy.format("%600d", 1);
+    EXPECT_NE(text(copy), text(shared));
+    EXPECT_EQ(shared.getLength(), 700);
+    EXPECT_EQ(shared[0], 's');
+    // Nor is an argument that lies in the reused buffer lost.
+    ZoString self(std::string(700, 'q'));
+    self.format("%.600s!", text(self));
+    EXPECT_EQ(self.getLength(), 601);
+    EXPECT_EQ(self[599], 'q');
+    EXPECT_EQ(self[600], '!');
+}
+
+TEST(ZoString, AFormatThatFailsLeavesTheEmptyString) {
+    // In the "C" locale a wide character beyond ASCII cannot be printed: the C library fails.
+    const wchar_t wide[] = {0xE9, 0};
+    char probe[8];
+    ASSERT_LT(std::snprintf(probe, sizeof probe, "%ls", wide), 0) << "needs the C locale";
+    ZoString s("keep");
+    s.format("%ls", wide);
+    EXPECT_EQ(s.getLength(), 0);
+    EXPECT_EQ(text(s), text(ZoString())) << "no buffer is left";
+    EXPECT_EQ(ZoString().getRefCount(), 0) << "the empty buffer is untouched";
+    EXPECT_STREQ(text(ZoString(0, "%ls", wide)), "");
 }
 
 } // namespace

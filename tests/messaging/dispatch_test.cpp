@@ -30,6 +30,18 @@ TEST_F(DispatchTest, SendReturnsTheLastCalledListenersValue) {
     EXPECT_EQ(dispatch->sendMessage(7, nullptr, nullptr), 33) << "the stopper was the last one called";
 }
 
+TEST_F(DispatchTest, DuringThePumpAListenersReturnValueDecidesNothing) {
+    // Non-zero values, as a handler that "handled" the message returns them.
+    listener("first", 3, 1);
+    listener("second", 2, -1);
+    listener("third", 1, 0);
+    const unsigned before = defaultCount();
+    dispatch->postMessage(5, nullptr, nullptr);
+    frame();
+    EXPECT_EQ(log->calls, (Calls{"first:5", "second:5", "third:5"}));
+    EXPECT_EQ(defaultCount(), before + 1) << "the default processing still sees it";
+}
+
 TEST_F(DispatchTest, ClearingPropagateStopsLaterListenersAndTheDefaultForSendsAndPosts) {
     listener("high", 9);
     RecordingListener* mid = listener("mid", 5);
@@ -239,6 +251,18 @@ TEST_F(DispatchTest, MarshalledArgumentIsAPoolCopyDestroyedAfterDelivery) {
     void* block = ZoPoolAllocator::allocate(sizeof(Marshalled));
     EXPECT_EQ(block, seenPtr);
     ZoPoolAllocator::deallocate(block, sizeof(Marshalled));
+}
+
+TEST_F(DispatchTest, AStoppedPostStillReleasesItsArguments) {
+    listener("stopper", 1)->stopId = 9;
+    listener("after", 0);
+    const unsigned before = defaultCount();
+    dispatch->postMarshalMessage(9, Marshalled(1));
+    EXPECT_EQ(Marshalled::alive, 1);
+    frame();
+    EXPECT_EQ(log->calls, (Calls{"stopper:9"}));
+    EXPECT_EQ(defaultCount(), before);
+    EXPECT_EQ(Marshalled::alive, 0) << "the copy is destroyed whether or not the message travelled on";
 }
 
 TEST_F(DispatchTest, PumpSurvivesAnEngineReset) {
