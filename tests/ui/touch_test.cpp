@@ -246,6 +246,25 @@ TEST_F(TouchTest, PausedDragOrClickClaimsNothing) {
     EXPECT_EQ(rig.click->points.size(), 1u);
 }
 
+TEST_F(TouchTest, PausedDragOrClickFinishesATouchItHadClaimed) {
+    struct Case {
+        float travel; // points moved after the pause
+        std::size_t drags, clicks;
+    };
+    const Case cases[] = {{10, 0, 1}, {30, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.travel);
+        DragRig rig = makeDragRig(scene);
+        down({200, 200});
+        rig.owner->pause();
+        move({200 + c.travel, 200});
+        up({200 + c.travel, 200});
+        EXPECT_EQ(rig.drag->points.size(), c.drags);
+        EXPECT_EQ(rig.click->points.size(), c.clicks);
+        scene->removeChild(rig.owner, true);
+    }
+}
+
 TEST_F(TouchTest, DisablerBlocksTheViewBeneathWhileButtonsAboveItWork) {
     CountingView* view = CountingView::create();
     view->setTouchEnabled(true);
