@@ -30,6 +30,8 @@ public:
     // Shows and resumes, or hides and pauses: a hidden button takes no touches.
     // NOTE: the pauses nest. setVisible(false) twice, then setVisible(true) once, leaves a
     // VISIBLE button that still takes NO touches; it needs a second setVisible(true).
+    // NOTE: entering the stage undoes one pause, so a button hidden before it is on the stage
+    // takes touches (while still invisible) once it enters; hide it after adding it.
     void setVisible(bool visible) override;
 
 protected:

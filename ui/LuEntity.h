@@ -14,12 +14,12 @@ public:
     static LuEntity* create();
 
     bool init() override;
-    // init, then registers the units in order.
-    virtual bool initWithUnitVector(const std::vector<LuInterfaceUnit*>& units);
 
     // Content size = the largest width and the largest height among the children's content
     // sizes (unscaled, positions ignored); 0 x 0 without children.
     virtual void updateContentSize();
+    // init, then registers the units in order.
+    virtual bool initWithUnitVector(const std::vector<LuInterfaceUnit*>& units);
     virtual bool isPaused() const { return _pauseCount > 0; }
     int getPauseCount() const { return _pauseCount; }
 

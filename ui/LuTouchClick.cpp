@@ -18,11 +18,7 @@ bool LuTouchClick::initWithRenderAndInVocation(LuInterfaceRender* render, LuInte
     _render = render;
     _invocation = invocation;
     if (!render || !invocation) return false;
-    luListenToTouches(
-        this, true, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); },
-        [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); },
-        [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); },
-        [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); });
+    luListenToTouches(this, true);
     setContentSize(eng::Size(0, 0));
     return true;
 }

@@ -17,11 +17,7 @@ bool LuTouchDragOrClick::initWithDragAndClickVocation(LuInterfaceInvocationPoint
     if (!eng::Layer::init()) return false;
     _dragInvocation = drag;
     _clickInvocation = click;
-    luListenToTouches(
-        this, false, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); },
-        [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); },
-        [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); },
-        [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); });
+    luListenToTouches(this, false);
     setContentSize(eng::Size(0, 0));
     return true;
 }

@@ -11,10 +11,21 @@ namespace eng {
 class Node;
 }
 
-// The handlers are bound to `node`'s virtual touch operations by the caller. Returns the
-// listener, which the engine's dispatcher holds (and drops with the node).
+// Returns the listener, which the engine's dispatcher holds (and drops with the node).
 eng::EventListenerTouchOneByOne* luListenToTouches(eng::Node* node, bool swallow,
                                                    std::function<bool(eng::Touch*, eng::Event*)> began,
                                                    std::function<void(eng::Touch*, eng::Event*)> moved,
                                                    std::function<void(eng::Touch*, eng::Event*)> ended,
                                                    std::function<void(eng::Touch*, eng::Event*)> cancelled);
+
+// The same for a touch behaviour: binds the listener to its virtual onTouchBegan, onTouchMoved,
+// onTouchEnded and onTouchCancelled, so a derived behaviour's overrides run.
+template <class Behaviour>
+eng::EventListenerTouchOneByOne* luListenToTouches(Behaviour* behaviour, bool swallow) {
+    return luListenToTouches(
+        behaviour, swallow,
+        [behaviour](eng::Touch* t, eng::Event* e) { return behaviour->onTouchBegan(t, e); },
+        [behaviour](eng::Touch* t, eng::Event* e) { behaviour->onTouchMoved(t, e); },
+        [behaviour](eng::Touch* t, eng::Event* e) { behaviour->onTouchEnded(t, e); },
+        [behaviour](eng::Touch* t, eng::Event* e) { behaviour->onTouchCancelled(t, e); });
+}

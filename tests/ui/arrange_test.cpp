@@ -77,18 +77,25 @@ TEST_F(ArrangeTest, PlaceAnchorSetsTheAnchorAtOnce) {
 }
 
 TEST_F(ArrangeTest, ParabolicMoveComposesWithAMove) {
-    eng::Node* n = eng::Node::create();
-    n->setPosition(100, 100);
-    scene->addChild(n);
-    n->runAction(ZrVerticalParabolicBy::create(1, eng::Vec2(0, 100)));
-    n->runAction(eng::MoveBy::create(1, eng::Vec2(50, 0)));
-    for (int i = 0; i < 5; ++i) step(0.1f);
-    EXPECT_NEAR(n->getPositionX(), 125, 1e-3);
-    EXPECT_NEAR(n->getPositionY(), 150, 1e-3);
-    for (int i = 0; i < 6; ++i) step(0.1f);
-    EXPECT_NEAR(n->getPositionX(), 150, 1e-3);
-    EXPECT_NEAR(n->getPositionY(), 200, 1e-3);
-    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    // Either action may run first in a frame: neither undoes what the other moved.
+    for (bool parabolicFirst : {true, false}) {
+        SCOPED_TRACE(parabolicFirst ? "parabolic started first" : "move started first");
+        eng::Node* n = eng::Node::create();
+        n->setPosition(100, 100);
+        scene->addChild(n);
+        eng::Action* up = ZrVerticalParabolicBy::create(1, eng::Vec2(0, 100));
+        eng::Action* side = eng::MoveBy::create(1, eng::Vec2(50, 0));
+        n->runAction(parabolicFirst ? up : side);
+        n->runAction(parabolicFirst ? side : up);
+        for (int i = 0; i < 5; ++i) step(0.1f);
+        EXPECT_NEAR(n->getPositionX(), 125, 1e-3);
+        EXPECT_NEAR(n->getPositionY(), 150, 1e-3);
+        for (int i = 0; i < 6; ++i) step(0.1f);
+        EXPECT_NEAR(n->getPositionX(), 150, 1e-3);
+        EXPECT_NEAR(n->getPositionY(), 200, 1e-3);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+        scene->removeChild(n, true);
+    }
 }
 
 TEST_F(ArrangeTest, ParabolicMoveKeepsAJumpMadeMeanwhile) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -321,6 +322,55 @@ TEST_F(ViewTest, PausedViewGetsNoTouchesOrKeys) {
     v->resume();
     tap({10, 10});
     EXPECT_EQ(v->oneByOne, 1);
+}
+
+// Every phase reaches the handler of its own name, one touch at a time or all at once.
+class PhaseView : public LuView {
+public:
+    static PhaseView* create() {
+        auto* view = new PhaseView();
+        view->init();
+        view->autorelease();
+        return view;
+    }
+    bool onTouchBegan(eng::Touch*, eng::Event*) override {
+        log += "b";
+        return true;
+    }
+    void onTouchMoved(eng::Touch*, eng::Event*) override { log += "m"; }
+    void onTouchEnded(eng::Touch*, eng::Event*) override { log += "e"; }
+    void onTouchCancelled(eng::Touch*, eng::Event*) override { log += "c"; }
+    void onTouchesBegan(const std::vector<eng::Touch*>&, eng::Event*) override { log += "B"; }
+    void onTouchesMoved(const std::vector<eng::Touch*>&, eng::Event*) override { log += "M"; }
+    void onTouchesEnded(const std::vector<eng::Touch*>&, eng::Event*) override { log += "E"; }
+    void onTouchesCancelled(const std::vector<eng::Touch*>&, eng::Event*) override { log += "C"; }
+    void onKeyPressed(eng::KeyCode, eng::Event*) override { log += "p"; }
+    void onKeyReleased(eng::KeyCode, eng::Event*) override { log += "r"; }
+    std::string log;
+};
+
+TEST_F(ViewTest, EachPhaseReachesItsOwnHandlerInBothModes) {
+    struct Case {
+        int mode;
+        const char* expected; // down, move, up, then down, cancel; then a key pressed and released
+    };
+    const Case cases[] = {{1, "bmebcpr"}, {0, "BMEBCpr"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        PhaseView* v = PhaseView::create();
+        lu->pushView(v);
+        v->setTouchMode(c.mode);
+        v->setTouchEnabled(true);
+        down({10, 10});
+        move({20, 10});
+        up({20, 10});
+        down({10, 10});
+        cancel({10, 10});
+        dispatcher()->dispatchKey(eng::KeyCode::Back, true);
+        dispatcher()->dispatchKey(eng::KeyCode::Back, false);
+        EXPECT_EQ(v->log, c.expected);
+        lu->popView();
+    }
 }
 
 } // namespace

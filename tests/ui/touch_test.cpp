@@ -2,6 +2,7 @@
 // drag against click at 20 points, pausing, and the disabler under a popup.
 #include "tests/ui/UiFixture.h"
 #include "tests/ui/UiProbes.h"
+#include "ui/LuScene.h"
 #include "ui/LuTouchClick.h"
 #include "ui/LuTouchDisabler.h"
 #include "ui/LuTouchDragOrClick.h"
@@ -245,6 +246,25 @@ TEST_F(TouchTest, PausedDragOrClickClaimsNothing) {
     EXPECT_EQ(rig.click->points.size(), 1u);
 }
 
+TEST_F(TouchTest, PausedDragOrClickFinishesATouchItHadClaimed) {
+    struct Case {
+        float travel; // points moved after the pause
+        std::size_t drags, clicks;
+    };
+    const Case cases[] = {{10, 0, 1}, {30, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.travel);
+        DragRig rig = makeDragRig(scene);
+        down({200, 200});
+        rig.owner->pause();
+        move({200 + c.travel, 200});
+        up({200 + c.travel, 200});
+        EXPECT_EQ(rig.drag->points.size(), c.drags);
+        EXPECT_EQ(rig.click->points.size(), c.clicks);
+        scene->removeChild(rig.owner, true);
+    }
+}
+
 TEST_F(TouchTest, DisablerBlocksTheViewBeneathWhileButtonsAboveItWork) {
     CountingView* view = CountingView::create();
     view->setTouchEnabled(true);
@@ -270,6 +290,38 @@ TEST_F(TouchTest, DisablerBlocksTheViewBeneathWhileButtonsAboveItWork) {
     EXPECT_EQ(below.invocation->calls, 1);
     tap({10, 10});
     EXPECT_EQ(view->began, 1);
+}
+
+// The same through the view stack: a popup view holding a disabler and a button, pushed
+// above a screen with a button of its own; popping the popup frees the screen again.
+TEST_F(TouchTest, PopupViewWithADisablerBlocksTheScreenBelowItInTheStack) {
+    LuScene* lu = LuScene::getInstance();
+    scene->addChild(lu);
+    CountingView* screen = CountingView::create();
+    screen->setTouchEnabled(true);
+    ClickRig below = makeClickRig(screen, {180, 100});
+    lu->pushView(screen);
+    LuView* popup = LuView::create();
+    popup->addChild(LuTouchDisabler::create());
+    ClickRig above = makeClickRig(popup, {180, 400});
+    lu->pushView(popup);
+
+    tap({180, 100});
+    tap({10, 10});
+    EXPECT_EQ(below.invocation->calls, 0);
+    EXPECT_EQ(screen->began, 0);
+    tap({180, 400});
+    EXPECT_EQ(above.invocation->calls, 1);
+
+    lu->popView();
+    tap({180, 100});
+    EXPECT_EQ(below.invocation->calls, 1);
+    tap({10, 10});
+    EXPECT_EQ(screen->began, 1);
+    tap({180, 400}); // the popup's button went with it
+    EXPECT_EQ(above.invocation->calls, 1);
+    lu->popView();
+    EXPECT_TRUE(lu->getViewStack().empty());
 }
 
 } // namespace
