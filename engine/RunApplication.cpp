@@ -113,6 +113,10 @@ int run(Application& app, const RunOptions& options) {
             wokeEarly = false;
         }
     }
+    // NOTE: whoever asked to quit (a closed window, SDL_QUIT from a signal, the application
+    // itself), the application goes to the background first, which is where it saves. A
+    // close already did so; the hook runs once.
+    if (surface->isQuitRequested()) surface->enterBackground();
     if (surface->hasPendingScreenshot()) {
         // Nothing drew in the last frame (no scene, or the animation stopped).
         surface->saveScreenshot(options.screenshot);
