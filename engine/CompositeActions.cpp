@@ -19,15 +19,6 @@ std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>
         if (a) out.push_back(a);
     return out;
 }
-
-template <class T> T* finishCreate(T* action, bool ok) {
-    if (!ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
 } // namespace
 
 // --- Sequence ---------------------------------------------------------------------------

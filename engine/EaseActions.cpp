@@ -13,15 +13,6 @@
 namespace eng {
 namespace {
 constexpr float kOvershoot = 1.70158f;
-
-template <class T> T* finishCreate(T* action, bool ok) {
-    if (!ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
 } // namespace
 
 // --- ActionWrapper ----------------------------------------------------------------------
