@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -197,6 +198,25 @@ TEST(RunApplication, TheEndOfAFrameLimitIsNotABackgroundEntry) {
     QuittingApp app(nullptr, nbtest::scratchDir() + "/store.json");
     ASSERT_EQ(eng::runApplication(app, headless(8)), 0);
     EXPECT_EQ(app.hooks, "");
+}
+
+class ThrowingQuitApp : public eng::Application {
+public:
+    bool onLaunch() override {
+        eng::Scene* scene = eng::Scene::create();
+        scene->scheduleOnce([](float) { eng::Director::getInstance()->getSurface()->requestQuit(); }, 0, "quit");
+        eng::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void onEnterBackground() override { throw std::runtime_error("disk full"); }
+};
+
+TEST(RunApplication, ABackgroundHookThatThrowsAtQuitIsLoggedAndTheRunStillEndsCleanly) {
+    ThrowingQuitApp app;
+    nbtest::LogCapture log;
+    EXPECT_EQ(eng::runApplication(app, headless(50)), 0);
+    EXPECT_EQ(log.count("disk full"), 1u);
+    EXPECT_EQ(eng::Director::getInstance()->getSurface(), nullptr) << "the run still shuts down";
 }
 
 } // namespace
