@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/ActionEase.h"
+#include "engine/ActionWrapper.h"
 #include "engine/BezierBy.h"
 #include "engine/BezierTo.h"
 #include "engine/CallFunc.h"

@@ -19,15 +19,6 @@ std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>
         if (a) out.push_back(a);
     return out;
 }
-
-template <class T> T* finishCreate(T* action, bool ok) {
-    if (!ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
 } // namespace
 
 // --- Sequence ---------------------------------------------------------------------------
@@ -263,18 +254,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
-    if (!action) {
-        ENG_WARN("Action", "RepeatForever: null action");
-        return false;
-    }
-    action->retain();
-    _inner = action;
-    ActionInterval::initWithDuration(0);
-    return true;
-}
-
-RepeatForever::~RepeatForever() {
-    if (_inner) _inner->release();
+    return initWithInnerAction(action, 0, "RepeatForever");
 }
 
 RepeatForever* RepeatForever::clone() const { return RepeatForever::create(_inner->clone()); }
@@ -282,16 +262,6 @@ RepeatForever* RepeatForever::clone() const { return RepeatForever::create(_inne
 RepeatForever* RepeatForever::reverse() const {
     ActionInterval* r = _inner->reverse();
     return r ? RepeatForever::create(r) : nullptr;
-}
-
-void RepeatForever::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _inner->startWithTarget(target);
-}
-
-void RepeatForever::stop() {
-    if (_target) _inner->stop();
-    ActionInterval::stop();
 }
 
 void RepeatForever::step(float dt) {

@@ -1,4 +1,5 @@
 // Easing actions: reshape an inner action's time. Every curve maps 0 -> 0 and 1 -> 1 exactly.
+// Also the wrapper base they share with RepeatForever.
 #include "engine/ActionEase.h"
 #include "engine/EaseBackIn.h"
 #include "engine/EaseBackOut.h"
@@ -12,40 +13,39 @@
 namespace eng {
 namespace {
 constexpr float kOvershoot = 1.70158f;
-
-template <class T> T* finishCreate(T* action, bool ok) {
-    if (!ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
 } // namespace
 
-bool ActionEase::initWithAction(ActionInterval* action) {
+// --- ActionWrapper ----------------------------------------------------------------------
+
+bool ActionWrapper::initWithInnerAction(ActionInterval* action, float duration, const char* who) {
     if (!action) {
-        ENG_WARN("Action", "ease: null action");
+        ENG_WARN("Action", "%s: null action", who);
         return false;
     }
     action->retain();
     _inner = action;
-    ActionInterval::initWithDuration(action->getDuration());
+    ActionInterval::initWithDuration(duration);
     return true;
 }
 
-ActionEase::~ActionEase() {
+ActionWrapper::~ActionWrapper() {
     if (_inner) _inner->release();
 }
 
-void ActionEase::startWithTarget(Node* target) {
+void ActionWrapper::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _inner->startWithTarget(target);
 }
 
-void ActionEase::stop() {
+void ActionWrapper::stop() {
     if (_target) _inner->stop();
     ActionInterval::stop();
+}
+
+// --- easing -----------------------------------------------------------------------------
+
+bool ActionEase::initWithAction(ActionInterval* action) {
+    return initWithInnerAction(action, action ? action->getDuration() : 0, "ease");
 }
 
 void ActionEase::update(float t) {

@@ -105,12 +105,7 @@ LabelBMFont::~LabelBMFont() = default;
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
                                  TextHAlignment alignment) {
     auto* label = new LabelBMFont();
-    if (!label->initWithString(text, fntFile, width, alignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(label, label->initWithString(text, fntFile, width, alignment));
 }
 
 bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile, float width,

@@ -48,12 +48,7 @@ LabelTTF::~LabelTTF() {
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontFile, float fontSize,
                            const Size& dimensions, TextHAlignment h, TextVAlignment v) {
     auto* label = new LabelTTF();
-    if (!label->initWithString(text, fontFile, fontSize, dimensions, h, v)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(label, label->initWithString(text, fontFile, fontSize, dimensions, h, v));
 }
 
 bool LabelTTF::initWithString(const std::string& text, const std::string& fontFile, float fontSize,

@@ -7,12 +7,7 @@ namespace eng {
 
 Layer* Layer::create() {
     Layer* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreate(layer, layer->init());
 }
 
 bool Layer::init() {

@@ -32,6 +32,19 @@ private:
     unsigned int _pendingAutoreleases = 0;
 };
 
+// The end of every two-phase factory: an object whose init succeeded is handed to the
+// deferred release and returned; one whose init failed is deleted and null is returned.
+// The delete goes through Ref, whose destructor is public, so classes that hide their own
+// destructor (to force release()) can use it too.
+template <class T> T* finishCreate(T* object, bool initialised) {
+    if (!initialised) {
+        delete static_cast<Ref*>(object);
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 // Retains the new value before releasing the old one, so self-assignment is safe.
 template <class T> void safeAssign(T*& slot, T* value) {
     if (value) value->retain();

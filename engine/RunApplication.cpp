@@ -113,6 +113,18 @@ int run(Application& app, const RunOptions& options) {
             wokeEarly = false;
         }
     }
+    // NOTE: whoever asked to quit (a closed window, SDL_QUIT from a signal, the application
+    // itself), the application goes to the background first, which is where it saves. A
+    // close already did so; the hook runs once. Like a frame, it may not end the run.
+    if (surface->isQuitRequested()) {
+        try {
+            surface->enterBackground();
+        } catch (const std::exception& e) {
+            ENG_WARN(kTag, "background hook at quit: %s", e.what());
+        } catch (...) {
+            ENG_WARN(kTag, "background hook at quit: unknown exception");
+        }
+    }
     if (surface->hasPendingScreenshot()) {
         // Nothing drew in the last frame (no scene, or the animation stopped).
         surface->saveScreenshot(options.screenshot);

@@ -31,12 +31,7 @@ Sprite::~Sprite() {
 
 #define NB_SPRITE_CREATE(...)                                                                                \
     Sprite* s = new Sprite();                                                                                \
-    if (!(__VA_ARGS__)) {                                                                                    \
-        delete s;                                                                                            \
-        return nullptr;                                                                                      \
-    }                                                                                                        \
-    s->autorelease();                                                                                        \
-    return s
+    return finishCreate(s, (__VA_ARGS__))
 
 Sprite* Sprite::create() { NB_SPRITE_CREATE(s->init()); }
 Sprite* Sprite::create(const std::string& file) { NB_SPRITE_CREATE(s->initWithFile(file)); }

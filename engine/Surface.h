@@ -54,7 +54,8 @@ public:
     SdlRenderer* getSdlRenderer() const { return _renderer.get(); }
     void setClearColor(const Color4B& color) { _clearColor = color; }
 
-    // Closing the window (or SDL_QUIT) sets it; the run loop then ends.
+    // Closing the window (or SDL_QUIT) sets it; the run loop then ends after the frame,
+    // sending the application to the background first if it is not there yet.
     bool isQuitRequested() const { return _quitRequested; }
     void requestQuit() { _quitRequested = true; }
     bool isInBackground() const { return _inBackground; }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by scripts/play and scripts/test: package check, configure, build.
 # Sourced, not run.
 set -euo pipefail

@@ -37,17 +37,32 @@ sleep 0.1
 xdotool mouseup 1
 wait "$pid"
 "$probe" "$shot" 300 100 255 120 200     # the disc, pink, at the drop point
-! "$probe" "$shot" 180 576 255 120 200   # and no longer where it started
+# NOTE: a bare "! cmd" does not stop a set -e script, so this check says so itself.
+if "$probe" "$shot" 180 576 255 120 200; then  # and no longer where it started
+  echo "the disc is still where the drag began" >&2
+  exit 1
+fi
 
-# 2. Escape (the back key) ends a run that would otherwise go on for minutes.
-"$launcher" --size 360x640 --frames 100000 &
+# 2. Escape (the back key) ends a run that would otherwise go on for minutes, and the
+#    demo goes to the background (where a game saves) on the way out.
+log="$out/escape.log"
+"$launcher" --size 360x640 --frames 100000 >"$log" 2>&1 &
 pid=$!
 wid=$(window_of)
 sleep 0.3
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key --window "$wid" Escape
 for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "Escape ended the run"; exit 0; }
+  kill -0 "$pid" 2>/dev/null || {
+    wait "$pid"
+    cat "$log"
+    last=$(grep -E 'demo: (background|foreground)' "$log" | tail -1 || true)
+    case "$last" in
+      *"demo: background") echo "Escape ended the run through the background" ;;
+      *) echo "the run ended without going to the background" >&2; exit 1 ;;
+    esac
+    exit 0
+  }
   sleep 0.05
 done
 kill "$pid"

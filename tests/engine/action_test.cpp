@@ -1,6 +1,7 @@
 // Actions: composition of moves, easing, composites, instant parts and lifetimes.
 #include "engine/ActionManager.h"
 #include "engine/Actions.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Scene.h"
 #include "tests/support/EngineFixture.h"
 
@@ -345,6 +346,66 @@ TEST_F(ActionTest, PausedTargetKeepsItsActionsWhereTheyWere) {
     node->resume();
     step(0.25f);
     EXPECT_NEAR(node->getPositionX(), 50, 1e-3f);
+}
+
+} // namespace
+
+namespace {
+
+// Easing and endless repetition both drive one inner action: it starts with the wrapper's
+// target, stops with it, is held for the wrapper's life, and a missing one is refused.
+struct WrapperCase {
+    const char* name;
+    std::function<ActionInterval*(ActionInterval*)> wrap;
+    const char* refusal; // names the wrapper in its one log line
+};
+
+const WrapperCase kWrappers[] = {
+    {"easeIn", [](ActionInterval* a) { return EaseIn::create(a, 2); }, "ease"},
+    {"easeInOut", [](ActionInterval* a) { return EaseInOut::create(a, 2); }, "ease"},
+    {"backOut", [](ActionInterval* a) { return EaseBackOut::create(a); }, "ease"},
+    {"repeatForever", [](ActionInterval* a) { return RepeatForever::create(a); }, "RepeatForever"},
+};
+
+TEST_F(ActionTest, WrappersStartAndStopTheirInnerActionWithThemselves) {
+    for (const WrapperCase& c : kWrappers) {
+        MoveBy* inner = MoveBy::create(1, {10, 0});
+        inner->retain();
+        AutoreleasePool::getInstance()->drain();
+        ASSERT_EQ(inner->getReferenceCount(), 1u) << c.name;
+        ActionInterval* wrapper = c.wrap(inner);
+        ASSERT_NE(wrapper, nullptr) << c.name;
+        EXPECT_EQ(inner->getReferenceCount(), 2u) << c.name << ": the wrapper holds its inner action";
+
+        wrapper->retain(); // looked at after it stops
+        node->runAction(wrapper);
+        EXPECT_EQ(inner->getTarget(), node) << c.name;
+        step(0.25f);
+        node->stopAllActions();
+        EXPECT_EQ(wrapper->getTarget(), nullptr) << c.name;
+        EXPECT_EQ(inner->getTarget(), nullptr) << c.name << ": stopping the wrapper stops the inner action";
+        AutoreleasePool::getInstance()->drain();
+        ASSERT_EQ(wrapper->getReferenceCount(), 1u) << c.name;
+        wrapper->release();
+        EXPECT_EQ(inner->getReferenceCount(), 1u) << c.name << ": the wrapper's end releases its inner action";
+
+        // Stopped, the inner action is free to run on its own again.
+        Node* other = Node::create();
+        scene->addChild(other);
+        other->runAction(inner);
+        EXPECT_EQ(inner->getTarget(), other) << c.name;
+        other->stopAllActions();
+        inner->release();
+    }
+}
+
+TEST_F(ActionTest, WrappersRefuseAMissingInnerActionWithOneLine) {
+    for (const WrapperCase& c : kWrappers) {
+        nbtest::LogCapture log;
+        EXPECT_EQ(c.wrap(nullptr), nullptr) << c.name;
+        ASSERT_EQ(log.lines().size(), 1u) << c.name;
+        EXPECT_TRUE(log.contains(std::string(c.refusal) + ": null action")) << c.name << ": " << log.lines()[0];
+    }
 }
 
 } // namespace

@@ -9,6 +9,13 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 namespace {
 
 class AudioEngineTest : public ::testing::Test {
@@ -194,6 +201,56 @@ TEST_F(AudioEngineTest, UnusableDriverFallsBackSilentlyAfterOneLine) {
     audio->resumeAll();
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.count("no audio device"), 1u);
+}
+
+// Background music loops sample-exactly. The disk driver records what the mixer plays; a
+// 0.1 s tone (a whole number of periods) looped for several rounds must show no silent
+// stretch at its loop points, where a streamed mp3 would leave about 44 ms of silence.
+// The ".ogg" beside a named ".mp3" is the one played: SDL_mixer tells formats by their
+// bytes, so WAV data under the .ogg name stands in for an Ogg file here.
+TEST_F(AudioEngineTest, LoopedMusicHasNoSilenceAtItsLoopPoints) {
+    eng::AudioEngine::end();
+    const std::string mixed = dir + "/mixed.raw";
+    ::setenv("SDL_DISKAUDIOFILE", mixed.c_str(), 1);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+    nbtest::writeToneWav(dir + "/loop.ogg", 0.1);
+    audio = eng::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->playBackgroundMusic(dir + "/loop.mp3"));
+
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&freq, &format, &channels), 0) << "the disk driver did not open";
+    ASSERT_EQ(format, AUDIO_S16LSB);
+    ASSERT_EQ(channels, 2);
+    // Wait (at most 10 s) until the driver has written half a second: five loop points.
+    const size_t wanted = size_t(freq) * 4 / 2;
+    for (int i = 0; i < 1000 && std::filesystem::exists(mixed) && std::filesystem::file_size(mixed) < wanted; ++i)
+        SDL_Delay(10);
+    eng::AudioEngine::end(); // closes the device, so the file is complete
+    ::unsetenv("SDL_DISKAUDIOFILE");
+
+    std::ifstream in(mixed, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t frames = bytes.size() / 4;
+    ASSERT_GE(frames, wanted / 4) << "the driver wrote too little";
+    auto left = [&](size_t i) {
+        return int(int16_t(uint16_t(uint8_t(bytes[4 * i])) | uint16_t(uint8_t(bytes[4 * i + 1])) << 8));
+    };
+    const int loud = 3000, quiet = 100; // the tone peaks near 12000
+    size_t first = frames, last = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        if (std::abs(left(i)) < loud) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    ASSERT_LT(first, last) << "nothing was heard";
+    ASSERT_GE(last - first, size_t(freq) * 3 / 10) << "fewer than three loop points were heard";
+    size_t run = 0, longest = 0;
+    for (size_t i = first; i <= last; ++i) {
+        run = std::abs(left(i)) < quiet ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LT(longest, size_t(freq) / 1000) << "a silent stretch of " << longest << " frames";
 }
 
 } // namespace

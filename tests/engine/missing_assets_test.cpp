@@ -1,10 +1,12 @@
-// Missing or corrupt pictures, fonts and font pages: the factory gives null and exactly
-// one log line names the file; nothing is cached, and the demo still builds its scene.
+// Missing or corrupt pictures, fonts, font pages, sounds and zip archives: the loader gives
+// null or false and exactly one log line names the file; nothing is cached, and the demo
+// still builds its scene.
 #include "HeadlessFixture.h"
 #include "LogCapture.h"
 #include "TestFiles.h"
 
 #include "demo/DemoApplication.h"
+#include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
@@ -16,6 +18,7 @@
 #include <SDL_image.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,44 @@ TEST_F(MissingAssetsTest, EachBadFileGivesNullAndOneLineNamingIt) {
         EXPECT_EQ(log.count(c.file), 1u) << c.name << ": " << (log.lines().empty() ? "" : log.lines()[0]);
     }
     EXPECT_EQ(eng::TextureCache::getInstance()->getTextureCount(), 0u);
+}
+
+TEST_F(MissingAssetsTest, BadPagesSoundsAndArchivesGiveFalseAndOneLineNamingTheFile) {
+    // Open the audio device first: its own start-up line is not a failure of the file.
+    const std::string tone = dir + "/tone.wav";
+    nbtest::writeToneWav(tone, 0.1);
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->preloadEffect(tone));
+    const std::string pagedFnt = "common lineHeight=10 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"badpage.png\"\n";
+    std::vector<uint8_t> bytes;
+    Case cases[] = {
+        {"corrupt page", "badpage.png", "\x89PNG\r\n\x1a\n not a picture",
+         [&](auto&) {
+             std::string fnt = dir + "/paged.fnt";
+             nbtest::writeText(fnt, pagedFnt);
+             return eng::LabelBMFont::create("1", fnt) != nullptr;
+         }},
+        {"missing effect", "absent.wav", nullptr, [&](auto& p) { return audio->playEffect(p) != 0; }},
+        {"corrupt effect", "broken.wav", "RIFF\x10 WAVE junk", [&](auto& p) { return audio->preloadEffect(p); }},
+        {"missing music", "absent.ogg", nullptr, [&](auto& p) { return audio->playBackgroundMusic(p); }},
+        {"corrupt music", "broken.ogg", "OggS but nothing after it",
+         [&](auto& p) { return audio->playBackgroundMusic(p) || audio->isBackgroundMusicPlaying(); }},
+        {"missing zip", "absent.zip", nullptr,
+         [&](auto& p) { return eng::FileUtils::getInstance()->getFileDataFromZip(p, "a.txt", bytes); }},
+        {"corrupt zip", "broken.zip", "PK\x03\x04 truncated",
+         [&](auto& p) { return eng::FileUtils::getInstance()->getFileDataFromZip(p, "a.txt", bytes); }},
+        {"corrupt zip listed", "broken2.zip", "not a zip at all",
+         [&](auto& p) { return !eng::FileUtils::getInstance()->listZipEntries(p).empty(); }},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir + "/" + c.file;
+        if (c.contents) nbtest::writeText(path, c.contents);
+        nbtest::LogCapture log;
+        EXPECT_FALSE(c.load(path)) << c.name;
+        EXPECT_EQ(log.lines().size(), 1u) << c.name;
+        EXPECT_EQ(log.count(c.file), 1u) << c.name << ": " << (log.lines().empty() ? "" : log.lines()[0]);
+    }
+    eng::AudioEngine::end();
 }
 
 TEST_F(MissingAssetsTest, AFailedLoadIsRetriedOnceTheFileExists) {

@@ -9,10 +9,16 @@
 #include "engine/LayerColor.h"
 #include "engine/RunApplication.h"
 #include "engine/Scene.h"
+#include "engine/SettingsStore.h"
 #include "engine/Surface.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -114,6 +120,103 @@ TEST(RunApplication, DataDirBecomesTheWritableFolder) {
     EXPECT_EQ(eng::runApplication(app, o), 0);
     EXPECT_EQ(eng::FileUtils::getInstance()->getWritablePath(), dir + "/");
     eng::FileUtils::getInstance()->setWritablePath("");
+}
+
+// Asks to quit in its fifth frame, in the way a case names, and saves in the background hook.
+class QuittingApp : public eng::Application {
+public:
+    QuittingApp(std::function<void()> quit, std::string storePath) : quit(std::move(quit)), storePath(std::move(storePath)) {}
+    bool onLaunch() override {
+        eng::Director* d = eng::Director::getInstance();
+        eng::Scene* scene = eng::Scene::create();
+        scene->schedule([this](float) {
+            if (++frames == 5 && quit) quit();
+        }, "quit");
+        d->runWithScene(scene);
+        return true;
+    }
+    void onEnterBackground() override {
+        hooks += "B";
+        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+        sceneWasRunning = scene && scene->isRunning();
+        eng::SettingsStore store(storePath);
+        store.setIntegerForKey("frames", frames);
+        savedOk = store.flush();
+        framesAtSave = frames;
+    }
+    void onEnterForeground() override { hooks += "F"; }
+
+    std::function<void()> quit;
+    std::string storePath;
+    std::string hooks;
+    int frames = 0;
+    int framesAtSave = -1;
+    bool sceneWasRunning = false;
+    bool savedOk = false;
+};
+
+void pushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+TEST(RunApplication, EveryQuitGoesToTheBackgroundOnceAndSavesBeforeTheLoopEnds) {
+    struct Case {
+        const char* name;
+        std::function<void()> quit;
+    } cases[] = {
+        {"window closed", [] { pushWindowEvent(SDL_WINDOWEVENT_CLOSE); }},
+        {"minimised, then closed", [] {
+             pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+             pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+         }},
+        {"SDL_QUIT (a signal)", [] {
+             SDL_Event e{};
+             e.type = SDL_QUIT;
+             SDL_PushEvent(&e);
+         }},
+        {"the application asks", [] { eng::Director::getInstance()->getSurface()->requestQuit(); }},
+    };
+    for (const Case& c : cases) {
+        const std::string store = nbtest::scratchDir() + "/store.json";
+        QuittingApp app(c.quit, store);
+        // The frame limit only bounds a run whose quit went unnoticed.
+        ASSERT_EQ(eng::runApplication(app, headless(200)), 0) << c.name;
+        EXPECT_EQ(app.hooks, "B") << c.name;
+        EXPECT_TRUE(app.sceneWasRunning) << c.name << ": the background hook runs before the scene is torn down";
+        EXPECT_LE(app.frames, 6) << c.name << ": the loop ends in the frame that saw the quit";
+        EXPECT_TRUE(app.savedOk) << c.name;
+        eng::SettingsStore reread(store);
+        EXPECT_EQ(reread.getIntegerForKey("frames", -1), app.framesAtSave) << c.name;
+        EXPECT_GE(app.framesAtSave, 5) << c.name;
+    }
+}
+
+TEST(RunApplication, TheEndOfAFrameLimitIsNotABackgroundEntry) {
+    QuittingApp app(nullptr, nbtest::scratchDir() + "/store.json");
+    ASSERT_EQ(eng::runApplication(app, headless(8)), 0);
+    EXPECT_EQ(app.hooks, "");
+}
+
+class ThrowingQuitApp : public eng::Application {
+public:
+    bool onLaunch() override {
+        eng::Scene* scene = eng::Scene::create();
+        scene->scheduleOnce([](float) { eng::Director::getInstance()->getSurface()->requestQuit(); }, 0, "quit");
+        eng::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void onEnterBackground() override { throw std::runtime_error("disk full"); }
+};
+
+TEST(RunApplication, ABackgroundHookThatThrowsAtQuitIsLoggedAndTheRunStillEndsCleanly) {
+    ThrowingQuitApp app;
+    nbtest::LogCapture log;
+    EXPECT_EQ(eng::runApplication(app, headless(50)), 0);
+    EXPECT_EQ(log.count("disk full"), 1u);
+    EXPECT_EQ(eng::Director::getInstance()->getSurface(), nullptr) << "the run still shuts down";
 }
 
 } // namespace
