@@ -33,13 +33,28 @@ protected:
 
 struct Case {
     const char* name;
-    const char* file;                                   // created in the scratch folder, or not
-    const char* contents;                               // nullptr = leave it missing
-    std::function<bool(const std::string& path)> load;  // true when it (wrongly) succeeded
+    const char* file;                                  // created in the scratch folder, or not
+    const char* contents;                              // nullptr = leave it missing
+    std::function<bool(const std::string& path)> load; // true when it (wrongly) succeeded
 };
 
+// Writes each case's file (or leaves it missing), loads it, and expects a failure with
+// exactly one log line that names the file.
+template <std::size_t N>
+void expectEachFailsWithOneLineNamingIt(const std::string& dir, const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+        std::string path = dir + "/" + c.file;
+        if (c.contents) nbtest::writeText(path, c.contents);
+        nbtest::LogCapture log;
+        EXPECT_FALSE(c.load(path)) << c.name;
+        EXPECT_EQ(log.lines().size(), 1u) << c.name;
+        EXPECT_EQ(log.count(c.file), 1u) << c.name << ": " << (log.lines().empty() ? "" : log.lines()[0]);
+    }
+}
+
 TEST_F(MissingAssetsTest, EachBadFileGivesNullAndOneLineNamingIt) {
-    const std::string goodFnt = "common lineHeight=10 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"nopage.png\"\n";
+    const std::string goodFnt =
+        "common lineHeight=10 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"nopage.png\"\n";
     Case cases[] = {
         {"missing picture", "absent.png", nullptr, [](auto& p) { return eng::Sprite::create(p) != nullptr; }},
         {"corrupt picture", "broken.png", "\x89PNG\r\n\x1a\n garbage",
@@ -59,14 +74,7 @@ TEST_F(MissingAssetsTest, EachBadFileGivesNullAndOneLineNamingIt) {
              return eng::LabelBMFont::create("1", fnt) != nullptr;
          }},
     };
-    for (const Case& c : cases) {
-        std::string path = dir + "/" + c.file;
-        if (c.contents) nbtest::writeText(path, c.contents);
-        nbtest::LogCapture log;
-        EXPECT_FALSE(c.load(path)) << c.name;
-        EXPECT_EQ(log.lines().size(), 1u) << c.name;
-        EXPECT_EQ(log.count(c.file), 1u) << c.name << ": " << (log.lines().empty() ? "" : log.lines()[0]);
-    }
+    expectEachFailsWithOneLineNamingIt(dir, cases);
     EXPECT_EQ(eng::TextureCache::getInstance()->getTextureCount(), 0u);
 }
 
@@ -76,7 +84,8 @@ TEST_F(MissingAssetsTest, BadPagesSoundsAndArchivesGiveFalseAndOneLineNamingTheF
     nbtest::writeToneWav(tone, 0.1);
     eng::AudioEngine* audio = eng::AudioEngine::getInstance();
     ASSERT_TRUE(audio->preloadEffect(tone));
-    const std::string pagedFnt = "common lineHeight=10 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"badpage.png\"\n";
+    const std::string pagedFnt =
+        "common lineHeight=10 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"badpage.png\"\n";
     std::vector<uint8_t> bytes;
     Case cases[] = {
         {"corrupt page", "badpage.png", "\x89PNG\r\n\x1a\n not a picture",
@@ -86,7 +95,8 @@ TEST_F(MissingAssetsTest, BadPagesSoundsAndArchivesGiveFalseAndOneLineNamingTheF
              return eng::LabelBMFont::create("1", fnt) != nullptr;
          }},
         {"missing effect", "absent.wav", nullptr, [&](auto& p) { return audio->playEffect(p) != 0; }},
-        {"corrupt effect", "broken.wav", "RIFF\x10 WAVE junk", [&](auto& p) { return audio->preloadEffect(p); }},
+        {"corrupt effect", "broken.wav", "RIFF\x10 WAVE junk",
+         [&](auto& p) { return audio->preloadEffect(p); }},
         {"missing music", "absent.ogg", nullptr, [&](auto& p) { return audio->playBackgroundMusic(p); }},
         {"corrupt music", "broken.ogg", "OggS but nothing after it",
          [&](auto& p) { return audio->playBackgroundMusic(p) || audio->isBackgroundMusicPlaying(); }},
@@ -97,14 +107,7 @@ TEST_F(MissingAssetsTest, BadPagesSoundsAndArchivesGiveFalseAndOneLineNamingTheF
         {"corrupt zip listed", "broken2.zip", "not a zip at all",
          [&](auto& p) { return !eng::FileUtils::getInstance()->listZipEntries(p).empty(); }},
     };
-    for (const Case& c : cases) {
-        std::string path = dir + "/" + c.file;
-        if (c.contents) nbtest::writeText(path, c.contents);
-        nbtest::LogCapture log;
-        EXPECT_FALSE(c.load(path)) << c.name;
-        EXPECT_EQ(log.lines().size(), 1u) << c.name;
-        EXPECT_EQ(log.count(c.file), 1u) << c.name << ": " << (log.lines().empty() ? "" : log.lines()[0]);
-    }
+    expectEachFailsWithOneLineNamingIt(dir, cases);
     eng::AudioEngine::end();
 }
 
@@ -135,7 +138,8 @@ TEST_F(MissingAssetsTest, DemoRunsWithoutAnyAssetFiles) {
     eng::Scene* scene = nbdemo::DemoApplication::createScene();
     ASSERT_NE(scene, nullptr);
     eng::Director::getInstance()->runWithScene(scene);
-    for (int i = 0; i < 30; ++i) eng::Director::getInstance()->stepFrame(1.0f / 60);
+    for (int i = 0; i < 30; ++i)
+        eng::Director::getInstance()->stepFrame(1.0f / 60);
     EXPECT_GT(scene->getChildrenCount(), 3u);
     eng::FileUtils::getInstance()->setSearchPaths(eng::FileUtils::defaultSearchPaths());
 }
