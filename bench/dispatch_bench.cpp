@@ -1,6 +1,6 @@
 // Message dispatch: postMessage plus delivery by the pump to 3 function
 // listeners, per message, against calling the same 3 std::functions directly.
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 #include "messaging/ZoMessageDispatch.h"
 
 #include "bench/RatioReporter.h"

@@ -1,10 +1,10 @@
 // Frame cost of the engine core without drawing: a scene of 50 nodes with running actions,
 // 20 timers and touch listeners, stepped headless on the virtual clock. Goal: <= 50 us.
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/core/Scene.h"
 
 #include <benchmark/benchmark.h>
 

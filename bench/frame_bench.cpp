@@ -2,17 +2,17 @@
 // running actions. Headless on the software renderer by default; with
 // NB_BENCH_WINDOWED=1 under Xvfb it opens a window on the GL renderer:
 //   xvfb-run -a env NB_BENCH_WINDOWED=1 SDL_AUDIODRIVER=dummy build/rel/frame_bench
-#include "engine/Actions.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/LabelTTF.h"
-#include "engine/LayerColor.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
-#include "engine/Sprite.h"
-#include "engine/Surface.h"
-#include "engine/Texture.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/sdl/LabelTTF.h"
+#include "engine/core/LayerColor.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/sdl/Sprite.h"
+#include "engine/sdl/Surface.h"
+#include "engine/sdl/Texture.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

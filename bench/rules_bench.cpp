@@ -6,10 +6,10 @@
 #include "game/rules/KoGrid.h"
 #include "game/rules/KoSeededRandomSource.h"
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/SettingsStore.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
 

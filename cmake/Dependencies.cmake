@@ -16,6 +16,9 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
+# What the engine's display-free half may use: no SDL.
+set(NB_ENGINE_CORE_LIBS
+    nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP Threads::Threads)
 set(NB_THIRD_PARTY_LIBS
     SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
     nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP PkgConfig::BSD PkgConfig::CURL

@@ -3,7 +3,7 @@
 // Depends on: engine/Log.h.
 #include "core/ZoPoolAllocator.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <cstdlib>
 #include <mutex>

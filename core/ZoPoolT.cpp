@@ -4,16 +4,16 @@
 #include "core/ZoPoolT.h"
 
 #include "core/ZwObjectFactory.h"
-#include "engine/CallFunc.h"
-#include "engine/FileUtils.h"
-#include "engine/Hide.h"
-#include "engine/Log.h"
-#include "engine/MoveTo.h"
-#include "engine/Place.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/core/FileUtils.h"
+#include "engine/actions/Hide.h"
+#include "engine/core/Log.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Place.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/sdl/Sprite.h"
+#include "engine/sdl/SpriteFrameCache.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "core/ZoString.h"
-#include "engine/BezierBy.h"
-#include "engine/Types.h"
+#include "engine/actions/BezierBy.h"
+#include "engine/core/Types.h"
 
 #include <functional>
 #include <vector>

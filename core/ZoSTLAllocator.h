@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/ZoPoolAllocator.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <climits>
 #include <cstdlib>

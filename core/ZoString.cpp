@@ -3,7 +3,7 @@
 #include "core/ZoString.h"
 
 #include "core/ZoPoolAllocator.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <cstdio>
 #include <cstdlib>

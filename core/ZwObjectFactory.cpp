@@ -2,8 +2,8 @@
 // Depends on: engine Director, Scheduler.
 #include "core/ZwObjectFactory.h"
 
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@
 
 #include "core/ZoPoolAllocator.h"
 #include "core/ZoSTLAllocator.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 #include <list>
 

@@ -2,7 +2,7 @@
 // a sprite that follows a drag. Every asset is optional; a missing one is logged and left out.
 #pragma once
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 namespace eng {
 class Scene;

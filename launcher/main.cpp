@@ -2,9 +2,9 @@
 // application object and hands both to the engine's run entry in libnumbrook.so.
 #include "demo/DemoApplication.h"
 #include "demo/ui/UiDemoApplication.h"
-#include "engine/Log.h"
-#include "engine/RunApplication.h"
-#include "engine/RunOptions.h"
+#include "engine/core/Log.h"
+#include "engine/sdl/RunApplication.h"
+#include "engine/core/RunOptions.h"
 
 #include <memory>
 #include <string>

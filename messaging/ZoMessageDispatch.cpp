@@ -3,8 +3,8 @@
 // Depends on: engine Director, Scheduler; core/ZoSTLAllocator.h.
 #include "messaging/ZoMessageDispatch.h"
 
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 
 #include <string>
 

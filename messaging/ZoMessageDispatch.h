@@ -15,8 +15,8 @@
 
 #include "core/ZoPoolAllocator.h"
 #include "core/ZoSTLAllocator.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "messaging/SZoMessageInfo.h"
 #include "messaging/ZoMessageDefaultProcessor.h"
 #include "messaging/ZoMessageDispatchListener.h"

@@ -2,8 +2,8 @@
 // FileUtils, Log.
 #include "ui/LuButtonParts.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 
 bool luButtonImagesExist(const char* tag, std::initializer_list<std::string> files) {
     for (const std::string& file : files) {

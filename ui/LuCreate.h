@@ -2,7 +2,7 @@
 // the deferred release, or destroy it and give null. Depends on: engine Ref.
 #pragma once
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 // `ok` is the result of the object's init. Deleted through eng::Ref, whose destructor is
 // public and virtual, so classes may keep their own destructors protected.

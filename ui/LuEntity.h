@@ -3,7 +3,7 @@
 // takes its size from its children. Depends on: engine Node, LuInterfaceUnit.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "ui/LuInterfaceUnit.h"
 
 #include <cstdint>

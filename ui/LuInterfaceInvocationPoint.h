@@ -2,7 +2,7 @@
 // Depends on: LuInterfaceUnit, engine Types.
 #pragma once
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 #include "ui/LuInterfaceUnit.h"
 
 class LuInterfaceInvocationPoint : public LuInterfaceUnit {

@@ -2,7 +2,7 @@
 // pressed or changed look when touched or clicked. Depends on: LuInterfaceUnit, engine Types.
 #pragma once
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 #include "ui/LuInterfaceUnit.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // LuInvocationMenu: the handler call of a button. Depends on: engine Node.
 #include "ui/LuInvocationMenu.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "ui/LuCreate.h"
 
 LuInvocationMenu* LuInvocationMenu::createWithTargetedAction(eng::Ref* target, LuMenuHandler handler) {

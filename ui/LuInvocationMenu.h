@@ -3,7 +3,7 @@
 // Depends on: engine Node, LuInterfaceInvocation, LuMenuHandler.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "ui/LuInterfaceInvocation.h"
 #include "ui/LuMenuHandler.h"
 

@@ -1,7 +1,7 @@
 // LuInvocationPoint: a handler call with a point. Depends on: engine Node.
 #include "ui/LuInvocationPoint.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "ui/LuCreate.h"
 
 LuInvocationPoint* LuInvocationPoint::createWithTargetedAction(eng::Ref* target, LuPointHandler handler) {

@@ -3,7 +3,7 @@
 // Depends on: engine Node, LuInterfaceInvocationPoint, LuPointHandler.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "ui/LuInterfaceInvocationPoint.h"
 #include "ui/LuPointHandler.h"
 

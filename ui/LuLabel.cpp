@@ -2,8 +2,8 @@
 // Depends on: engine LabelTTF, LabelBMFont.
 #include "ui/LuLabel.h"
 
-#include "engine/LabelBMFont.h"
-#include "engine/LabelTTF.h"
+#include "engine/sdl/LabelBMFont.h"
+#include "engine/sdl/LabelTTF.h"
 #include "ui/LuCreate.h"
 
 namespace {

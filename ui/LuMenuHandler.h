@@ -2,7 +2,7 @@
 // be virtual; the call goes through the target as given. Depends on: engine Ref.
 #pragma once
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <type_traits>

@@ -1,7 +1,7 @@
 // LuPlaceAnchor: sets the anchor point at once. Depends on: engine ActionInstant, Node.
 #include "ui/LuPlaceAnchor.h"
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "ui/LuCreate.h"
 
 LuPlaceAnchor* LuPlaceAnchor::create(const eng::Vec2& anchor) {

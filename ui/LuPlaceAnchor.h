@@ -1,8 +1,8 @@
 // An instant action that sets its target's anchor point. Depends on: engine ActionInstant.
 #pragma once
 
-#include "engine/ActionInstant.h"
-#include "engine/Types.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/core/Types.h"
 
 class LuPlaceAnchor : public eng::ActionInstant {
 public:

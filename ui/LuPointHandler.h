@@ -2,8 +2,8 @@
 // may be virtual. Depends on: engine Ref, Types.
 #pragma once
 
-#include "engine/Ref.h"
-#include "engine/Types.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
 
 #include <functional>
 #include <type_traits>

@@ -2,7 +2,7 @@
 // Depends on: engine Node, LuInterfaceRender.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "ui/LuInterfaceRender.h"
 
 class LuRender : public eng::Node, public LuInterfaceRender {

@@ -1,7 +1,7 @@
 // LuRenderStatic: one sprite as a render. Depends on: engine Sprite.
 #include "ui/LuRenderStatic.h"
 
-#include "engine/Sprite.h"
+#include "engine/sdl/Sprite.h"
 #include "ui/LuCreate.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // Depends on: LuView, LuSoundControl, LuMusicControl, engine Director, LayerColor, actions.
 #include "ui/LuScene.h"
 
-#include "engine/Director.h"
-#include "engine/FadeOut.h"
-#include "engine/LayerColor.h"
-#include "engine/RemoveSelf.h"
-#include "engine/Sequence.h"
+#include "engine/core/Director.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/core/LayerColor.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Sequence.h"
 #include "ui/LuMusicControl.h"
 #include "ui/LuSoundControl.h"
 #include "ui/LuView.h"

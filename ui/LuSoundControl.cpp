@@ -2,8 +2,8 @@
 // Depends on: engine AudioEngine, SettingsStore.
 #include "ui/LuSoundControl.h"
 
-#include "engine/AudioEngine.h"
-#include "engine/SettingsStore.h"
+#include "engine/sdl/AudioEngine.h"
+#include "engine/core/SettingsStore.h"
 #include "ui/LuCreate.h"
 
 LuSoundControl* LuSoundControl::create() {

@@ -1,7 +1,7 @@
 // LuToggleDouble: up and down images. Depends on: engine Sprite, SpriteFrameCache.
 #include "ui/LuToggleDouble.h"
 
-#include "engine/Sprite.h"
+#include "engine/sdl/Sprite.h"
 #include "ui/LuCreate.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Depends on: engine Node, Sprite, SpriteFrameCache, LuInterfaceRender.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "ui/LuInterfaceRender.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // SpriteFrameCache.
 #include "ui/LuToggleShadow.h"
 
-#include "engine/Sprite.h"
+#include "engine/sdl/Sprite.h"
 #include "ui/LuCreate.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // LuTouchClick: press, stray and click on a render. Depends on: LuTouchListener.
 #include "ui/LuTouchClick.h"
 
-#include "engine/Touch.h"
+#include "engine/events/Touch.h"
 #include "ui/LuCreate.h"
 #include "ui/LuInterfaceInvocation.h"
 #include "ui/LuInterfaceRender.h"

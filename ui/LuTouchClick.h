@@ -4,7 +4,7 @@
 // LuInterfaceRender, LuInterfaceInvocation.
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/core/Layer.h"
 #include "ui/LuInterfaceTouch.h"
 
 namespace eng {

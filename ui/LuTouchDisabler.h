@@ -3,7 +3,7 @@
 // Depends on: engine Layer, LuInterfaceTouch.
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/core/Layer.h"
 #include "ui/LuInterfaceTouch.h"
 
 namespace eng {

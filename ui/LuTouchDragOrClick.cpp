@@ -1,7 +1,7 @@
 // LuTouchDragOrClick: drag or click by the distance travelled. Depends on: LuTouchListener.
 #include "ui/LuTouchDragOrClick.h"
 
-#include "engine/Touch.h"
+#include "engine/events/Touch.h"
 #include "ui/LuCreate.h"
 #include "ui/LuInterfaceInvocationPoint.h"
 #include "ui/LuTouchListener.h"

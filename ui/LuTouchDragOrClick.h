@@ -4,7 +4,7 @@
 // LuInterfaceInvocationPoint.
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/core/Layer.h"
 #include "ui/LuInterfaceTouch.h"
 
 namespace eng {

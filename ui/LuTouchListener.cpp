@@ -2,8 +2,8 @@
 // Director, EventDispatcher.
 #include "ui/LuTouchListener.h"
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
 
 eng::EventListenerTouchOneByOne* luListenToTouches(eng::Node* node, bool swallow,
                                                    std::function<bool(eng::Touch*, eng::Event*)> began,

@@ -3,7 +3,7 @@
 // touch-enabled layer, which the engine does not have. Depends on: engine event listeners.
 #pragma once
 
-#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // Depends on: LuEntity, LuScene, engine event listeners and dispatcher.
 #pragma once
 
-#include "engine/KeyCode.h"
+#include "engine/events/KeyCode.h"
 #include "ui/LuEntity.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // ZrVerticalParabolicBy: a composable linear move. Depends on: engine ActionInterval, Node.
 #include "ui/ZrVerticalParabolicBy.h"
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "ui/LuCreate.h"
 
 ZrVerticalParabolicBy* ZrVerticalParabolicBy::create(float duration, const eng::Vec2& delta) {

@@ -3,8 +3,8 @@
 // Depends on: engine ActionInterval.
 #pragma once
 
-#include "engine/ActionInterval.h"
-#include "engine/Types.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Types.h"
 
 class ZrVerticalParabolicBy : public eng::ActionInterval {
 public:

@@ -3,10 +3,10 @@
 #include "demo/ui/UiDemoApplication.h"
 
 #include "demo/ui/UiDemoView.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/Surface.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
+#include "engine/sdl/Surface.h"
 #include "ui/LuScene.h"
 
 namespace nbdemo {

@@ -3,7 +3,7 @@
 // Depends on: engine Application, Director, Surface, FileUtils; LuScene; UiDemoView.
 #pragma once
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 namespace nbdemo {
 

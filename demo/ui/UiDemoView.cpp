@@ -2,9 +2,9 @@
 // engine LayerColor, Surface.
 #include "demo/ui/UiDemoView.h"
 
-#include "engine/Director.h"
-#include "engine/LayerColor.h"
-#include "engine/Surface.h"
+#include "engine/core/Director.h"
+#include "engine/core/LayerColor.h"
+#include "engine/sdl/Surface.h"
 #include "ui/LuButton.h"
 #include "ui/LuButtonToggle.h"
 #include "ui/LuCreate.h"

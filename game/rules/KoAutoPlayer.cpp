@@ -4,7 +4,7 @@
 #include "game/rules/KoTile.h"
 #include "game/rules/KoTileValue.h"
 
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 
 #include <cstring>
 #include <utility>

@@ -11,10 +11,10 @@
 #include "game/rules/KoTile.h"
 #include "game/rules/KoTileDeck.h"
 
-#include "engine/Log.h"
-#include "engine/MoveTo.h"
-#include "engine/SettingsStore.h"
-#include "engine/Sprite.h"
+#include "engine/core/Log.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/sdl/Sprite.h"
 
 #include <algorithm>
 #include <climits>

@@ -13,7 +13,7 @@
 
 #include "ui/LuEntity.h"
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 #include <cstdint>
 #include <string>

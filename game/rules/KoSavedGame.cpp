@@ -6,7 +6,7 @@
 
 #include "core/ZoString.h"
 #include "core/ZoStringList.h"
-#include "engine/SettingsStore.h"
+#include "engine/core/SettingsStore.h"
 
 #include <climits>
 #include <cstdlib>

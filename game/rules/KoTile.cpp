@@ -6,11 +6,11 @@
 #include "game/rules/KoRandomSource.h"
 #include "game/rules/KoTileValue.h"
 
-#include "engine/DelayTime.h"
-#include "engine/MoveBy.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/Sprite.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/sdl/Sprite.h"
 #include "ui/LuLabel.h"
 
 #include <cstdio>

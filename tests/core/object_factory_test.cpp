@@ -1,15 +1,15 @@
 #include "core/ZoPoolT.h"
 #include "core/ZwObjectFactory.h"
 
-#include "engine/CallFunc.h"
-#include "engine/Director.h"
-#include "engine/Hide.h"
-#include "engine/MoveTo.h"
-#include "engine/Node.h"
-#include "engine/Place.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/core/Director.h"
+#include "engine/actions/Hide.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/core/Node.h"
+#include "engine/actions/Place.h"
+#include "engine/core/Scene.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 
 #include <gtest/gtest.h>
 

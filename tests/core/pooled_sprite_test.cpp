@@ -1,12 +1,12 @@
 #include "core/ZoPoolT.h"
 #include "core/ZwObjectFactory.h"
 
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture.h"
-#include "engine/TextureCache.h"
+#include "engine/core/Scene.h"
+#include "engine/sdl/Sprite.h"
+#include "engine/sdl/SpriteFrame.h"
+#include "engine/sdl/SpriteFrameCache.h"
+#include "engine/sdl/Texture.h"
+#include "engine/sdl/TextureCache.h"
 #include "tests/engine/HeadlessFixture.h"
 #include "tests/engine/LogCapture.h"
 

@@ -2,16 +2,16 @@
 // the Director, torn down with every backend cache so tests do not leak into each other.
 #pragma once
 
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/FontCache.h"
-#include "engine/LabelBMFont.h"
-#include "engine/Node.h"
-#include "engine/RunOptions.h"
-#include "engine/SdlRenderer.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Surface.h"
-#include "engine/TextureCache.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/sdl/FontCache.h"
+#include "engine/sdl/LabelBMFont.h"
+#include "engine/core/Node.h"
+#include "engine/core/RunOptions.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SpriteFrameCache.h"
+#include "engine/sdl/Surface.h"
+#include "engine/sdl/TextureCache.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Test helper: collects engine log lines while in scope (eng::setLogHook).
 #pragma once
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <mutex>

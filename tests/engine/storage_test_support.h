@@ -2,7 +2,7 @@
 // log capture, and whole-file helpers that bypass the code under test.
 #pragma once
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <cstdlib>
 #include <filesystem>

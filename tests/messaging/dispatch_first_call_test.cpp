@@ -1,6 +1,6 @@
 // The dispatch's first call in a process: its own program, so nothing made it before.
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "messaging/ZoMessageDispatch.h"
 
 #include <gtest/gtest.h>

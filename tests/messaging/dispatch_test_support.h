@@ -2,7 +2,7 @@
 // starts from a clean engine and leaves no object listener behind.
 #pragma once
 
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 #include "messaging/ZoMessageDispatch.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Test helpers for the engine core.
 #include "tests/support/EngineFixture.h"
 
-#include "engine/AutoreleasePool.h"
+#include "engine/core/AutoreleasePool.h"
 
 #include <mutex>
 

@@ -2,10 +2,10 @@
 // renderer that records what is drawn, a scripted platform, and a log capture.
 #pragma once
 
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Platform.h"
-#include "engine/Renderer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Renderer.h"
 
 #include <gtest/gtest.h>
 

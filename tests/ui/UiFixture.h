@@ -3,14 +3,14 @@
 // and helpers for synthetic touches through the engine's real dispatch.
 #pragma once
 
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/SettingsStore.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/sdl/SpriteFrameCache.h"
+#include "engine/sdl/TextureCache.h"
 #include "tests/engine/TestFiles.h"
 
 #include <SDL.h>

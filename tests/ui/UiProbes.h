@@ -2,8 +2,8 @@
 // running engine scene to put entities on the stage.
 #pragma once
 
-#include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "ui/LuEntity.h"
 #include "ui/LuInterfaceUnit.h"
 #include "ui/LuRender.h"

@@ -1,6 +1,6 @@
 // LuNodeArrange, LuPlaceAnchor and ZrVerticalParabolicBy, run by the engine's actions.
-#include "engine/MoveBy.h"
-#include "engine/Sequence.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/Sequence.h"
 #include "tests/ui/UiFixture.h"
 #include "tests/ui/UiProbes.h"
 #include "ui/LuNodeArrange.h"

@@ -1,6 +1,6 @@
 // Buttons, switches and their looks with real sprites from generated pictures, clicked
 // through the engine's dispatch.
-#include "engine/Sprite.h"
+#include "engine/sdl/Sprite.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/LuButton.h"

@@ -1,6 +1,6 @@
 // LuLabel: shrinking to the maximum width, never enlarging, with the engine's real fonts.
-#include "engine/LabelBMFont.h"
-#include "engine/LabelTTF.h"
+#include "engine/sdl/LabelBMFont.h"
+#include "engine/sdl/LabelTTF.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/LuLabel.h"

@@ -1,9 +1,9 @@
 // The pressed look of one-image buttons as drawn: the software renderer's pixels while a
 // finger is down and after it is lifted.
-#include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
-#include "engine/LayerColor.h"
-#include "engine/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/LayerColor.h"
+#include "engine/core/Scene.h"
 #include "tests/engine/HeadlessFixture.h"
 #include "tests/engine/TestFiles.h"
 #include "ui/LuButton.h"

@@ -1,9 +1,9 @@
 // The image renders on their own: the static render, the up-and-down look and the switch
 // adapter, from files, cached sprite frames and sprites.
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/sdl/Sprite.h"
+#include "engine/sdl/SpriteFrame.h"
+#include "engine/sdl/SpriteFrameCache.h"
+#include "engine/sdl/TextureCache.h"
 #include "tests/ui/UiFixture.h"
 #include "tests/ui/UiProbes.h"
 #include "ui/LuRenderStatic.h"

@@ -1,9 +1,9 @@
 // LuScene and LuView: the view stack, the fade cover, the singleton's reference counting,
 // and the views' touch and key listeners, on the headless engine.
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouchAllAtOnce.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/LayerColor.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTouchAllAtOnce.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/core/LayerColor.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/LuMusicControl.h"
 #include "ui/LuScene.h"

@@ -1,7 +1,7 @@
 // The sound and music switches: the switch table across a simulated background and
 // foreground, the stored keys across a restart, and the stage leaving the switch alone.
-#include "engine/AudioEngine.h"
-#include "engine/SettingsStore.h"
+#include "engine/sdl/AudioEngine.h"
+#include "engine/core/SettingsStore.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/LuMusicControl.h"

@@ -11,10 +11,10 @@
 #include "game/rules/KoSeededRandomSource.h"
 #include "game/rules/KoTile.h"
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/SettingsStore.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SettingsStore.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,9 +6,9 @@
 #include "game/rules/KoGrid.h"
 #include "game/rules/KoTile.h"
 
-#include "engine/FileUtils.h"
-#include "engine/LayerColor.h"
-#include "engine/Scene.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/LayerColor.h"
+#include "engine/core/Scene.h"
 
 #include "rules_test_support.h"
 

@@ -8,10 +8,10 @@
 #include "game/rules/KoSeededRandomSource.h"
 #include "game/rules/KoTile.h"
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/SettingsStore.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SettingsStore.h"
 
 #include "../../engine/storage_test_support.h"
 #include "rules_test_support.h"

@@ -4,10 +4,10 @@
 #include "game/rules/KoEffectSound.h"
 #include "game/rules/KoTile.h"
 
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/SettingsStore.h"
+#include "engine/sdl/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/SettingsStore.h"
 #include "ui/LuScene.h"
 
 #include "../../engine/storage_test_support.h"

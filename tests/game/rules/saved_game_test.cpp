@@ -1,7 +1,7 @@
 // Saved-game texts and the strict reader.
 #include "game/rules/KoSavedGame.h"
 
-#include "engine/SettingsStore.h"
+#include "engine/core/SettingsStore.h"
 
 #include "../../engine/storage_test_support.h"
 #include "rules_test_support.h"

@@ -1,6 +1,6 @@
 // The tile entity: creation, absorbing, colours, labels and its timed animations.
-#include "engine/LabelBMFont.h"
-#include "engine/LabelTTF.h"
+#include "engine/sdl/LabelBMFont.h"
+#include "engine/sdl/LabelTTF.h"
 #include "ui/LuLabel.h"
 
 #include "board_test_support.h"

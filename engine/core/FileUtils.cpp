@@ -1,0 +1,497 @@
+// File utilities: resource lookup, whole-file reads, atomic writes, zip
+// archives. Depends on POSIX file calls, dladdr (to find the library's own
+// folder) and minizip's unzip API.
+#include "engine/core/FileUtils.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unzip.h>
+
+namespace eng {
+namespace {
+
+constexpr const char* kTag = "FileUtils";
+
+bool isAbsolute(const std::string& p) {
+    return !p.empty() && p[0] == '/';
+}
+
+std::string withSlash(std::string p) {
+    if (!p.empty() && p.back() != '/') p += '/';
+    return p;
+}
+
+std::string parentOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool isRegularFile(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string makeAbsolute(const std::string& p) {
+    if (p.empty() || isAbsolute(p)) return p;
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return p;
+    return withSlash(cwd) + p;
+}
+
+std::string envOrEmpty(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+// mkdir -p; true when the folder exists afterwards.
+bool makeDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    if (isDirectory(p)) return true;
+    const std::string parent = parentOf(p);
+    if (parent != p && !isDirectory(parent) && !makeDirectories(parent)) return false;
+    if (::mkdir(p.c_str(), 0777) == 0) return true;
+    return errno == EEXIST && isDirectory(p);
+}
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ENG_WARN(kTag, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ENG_WARN(kTag, "not a regular file: %s", path.c_str());
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<uint64_t>(st.st_size) > FileUtils::kMaxReadBytes) {
+        ENG_WARN(kTag, "file too large (%lld bytes): %s", static_cast<long long>(st.st_size), path.c_str());
+        ::close(fd);
+        return false;
+    }
+    std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ENG_WARN(kTag, "cannot read %s: %s", path.c_str(), std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break; // shrank while we read: keep what is there
+        done += static_cast<size_t>(n);
+    }
+    data.resize(done);
+    ::close(fd);
+    out = std::move(data);
+    return true;
+}
+
+// --- zip helpers ------------------------------------------------------------
+
+struct ZipCloser {
+    unzFile zf;
+    ~ZipCloser() {
+        if (zf) unzClose(zf);
+    }
+};
+
+bool currentEntryName(unzFile zf, std::string& name, unz_file_info64& info) {
+    std::vector<char> buf(65536 + 1);
+    if (unzGetCurrentFileInfo64(zf, &info, buf.data(), buf.size() - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    const size_t len = info.size_filename < buf.size() - 1 ? info.size_filename : buf.size() - 1;
+    name.assign(buf.data(), len);
+    return true;
+}
+
+// Reads the current entry whole, bounded by kMaxReadBytes, CRC checked.
+bool readCurrentEntry(unzFile zf, const unz_file_info64& info, const std::string& zipPath,
+                      const std::string& name, std::vector<uint8_t>& out) {
+    if (info.uncompressed_size > FileUtils::kMaxReadBytes) {
+        ENG_WARN(kTag, "zip entry %s too large (%llu bytes) in %s", name.c_str(),
+                 static_cast<unsigned long long>(info.uncompressed_size), zipPath.c_str());
+        return false;
+    }
+    if (unzOpenCurrentFile(zf) != UNZ_OK) {
+        ENG_WARN(kTag, "cannot open zip entry %s in %s", name.c_str(), zipPath.c_str());
+        return false;
+    }
+    std::vector<uint8_t> data;
+    // The header's size may lie: reserve only a modest amount up front.
+    data.reserve(static_cast<size_t>(std::min<uint64_t>(info.uncompressed_size, 1u << 20)));
+    uint8_t chunk[8192];
+    for (;;) {
+        const int n = unzReadCurrentFile(zf, chunk, sizeof chunk);
+        if (n < 0) {
+            ENG_WARN(kTag, "corrupt zip entry %s in %s (error %d)", name.c_str(), zipPath.c_str(), n);
+            unzCloseCurrentFile(zf);
+            return false;
+        }
+        if (n == 0) break;
+        if (data.size() + static_cast<size_t>(n) > FileUtils::kMaxReadBytes) {
+            ENG_WARN(kTag, "zip entry %s too large in %s", name.c_str(), zipPath.c_str());
+            unzCloseCurrentFile(zf);
+            return false;
+        }
+        data.insert(data.end(), chunk, chunk + n);
+    }
+    // NOTE: the CRC is only verified here, after the whole entry was read.
+    if (unzCloseCurrentFile(zf) != UNZ_OK || data.size() != info.uncompressed_size) {
+        ENG_WARN(kTag, "corrupt zip entry %s in %s (checksum or size)", name.c_str(), zipPath.c_str());
+        return false;
+    }
+    out = std::move(data);
+    return true;
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance() {
+    // Never destroyed: other singletons may still use it during exit.
+    static FileUtils* instance = new FileUtils();
+    return instance;
+}
+
+FileUtils::FileUtils() : mSearchPaths(defaultSearchPaths()) {}
+
+// --- writable folder ----------------------------------------------------------
+
+std::string FileUtils::defaultWritablePath() {
+    const std::string override = envOrEmpty("NUMBROOK_DATA_DIR");
+    if (!override.empty()) return withSlash(makeAbsolute(override));
+    // Relative values of XDG_DATA_HOME are to be ignored.
+    const std::string xdg = envOrEmpty("XDG_DATA_HOME");
+    if (isAbsolute(xdg)) return withSlash(xdg) + "numbrook/";
+    const std::string home = envOrEmpty("HOME");
+    if (isAbsolute(home)) return withSlash(home) + ".local/share/numbrook/";
+    return withSlash(makeAbsolute("numbrook-data"));
+}
+
+std::string FileUtils::getWritablePath() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mWritablePath.empty()) mWritablePath = defaultWritablePath();
+    if (!mWritableReady) {
+        mWritableReady = true;
+        if (!makeDirectories(mWritablePath))
+            ENG_WARN(kTag, "cannot create writable folder %s: %s", mWritablePath.c_str(),
+                     std::strerror(errno));
+    }
+    return mWritablePath;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mWritablePath = dir.empty() ? std::string() : withSlash(makeAbsolute(dir));
+    mWritableReady = false;
+}
+
+// --- resources ----------------------------------------------------------------
+
+std::vector<std::string> FileUtils::defaultSearchPaths() {
+    std::vector<std::string> paths;
+    const std::string assetDir = envOrEmpty("NB_ASSET_DIR");
+    if (!assetDir.empty()) paths.push_back(withSlash(assetDir));
+
+    auto addAssetsBeside = [&paths](const std::string& binary) {
+        if (binary.empty()) return;
+        const std::string assets = withSlash(parentOf(binary)) + "assets/";
+        if (!isDirectory(assets)) return;
+        for (const std::string& p : paths)
+            if (p == assets) return;
+        paths.push_back(assets);
+    };
+    Dl_info info;
+    if (::dladdr(reinterpret_cast<void*>(&FileUtils::defaultSearchPaths), &info) != 0 && info.dli_fname) {
+        char real[PATH_MAX];
+        if (::realpath(info.dli_fname, real)) addAssetsBeside(real);
+    }
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) addAssetsBeside(std::string(exe, static_cast<size_t>(n)));
+    return paths;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> cleaned;
+    for (const std::string& p : paths)
+        if (!p.empty()) cleaned.push_back(withSlash(p));
+    std::lock_guard<std::mutex> lock(mMutex);
+    mSearchPaths = std::move(cleaned);
+    mResolved.clear();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (path.empty()) return;
+    std::lock_guard<std::mutex> lock(mMutex);
+    const std::string p = withSlash(path);
+    if (front)
+        mSearchPaths.insert(mSearchPaths.begin(), p);
+    else
+        mSearchPaths.push_back(p);
+    mResolved.clear();
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mSearchPaths;
+}
+
+void FileUtils::setResolutionDirectory(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mResolutionDirectory = withSlash(dir);
+    mResolved.clear();
+}
+
+void FileUtils::forgetResolvedPaths() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mResolved.clear();
+}
+
+std::string FileUtils::getResolutionDirectory() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mResolutionDirectory;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    if (isAbsolute(name)) return isRegularFile(name) ? name : "";
+    std::lock_guard<std::mutex> lock(mMutex);
+    auto known = mResolved.find(name);
+    if (known != mResolved.end()) return known->second;
+    // Misses are not remembered: a file may appear later (a download, a test writing it).
+    for (const std::string& base : mSearchPaths) {
+        if (!mResolutionDirectory.empty()) {
+            std::string candidate = base + mResolutionDirectory + name;
+            if (isRegularFile(candidate)) return mResolved[name] = candidate;
+        }
+        std::string candidate = base + name;
+        if (isRegularFile(candidate)) return mResolved[name] = candidate;
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+std::string FileUtils::resolveForRead(const std::string& name) const {
+    if (isAbsolute(name)) return name;
+    std::string full = fullPathForFilename(name);
+    if (full.empty()) ENG_WARN(kTag, "file not found in the search paths: %s", name.c_str());
+    return full;
+}
+
+// --- folders and files ----------------------------------------------------------
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    return !path.empty() && isDirectory(path);
+}
+
+bool FileUtils::createDirectory(const std::string& path) {
+    if (makeDirectories(path)) return true;
+    ENG_WARN(kTag, "cannot create folder %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+    forgetResolvedPaths();
+    if (::unlink(path.c_str()) == 0) return true;
+    ENG_WARN(kTag, "cannot remove %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+}
+
+bool FileUtils::getDataFromFile(const std::string& name, std::vector<uint8_t>& out) const {
+    const std::string path = resolveForRead(name);
+    return !path.empty() && readWholeFile(path, out);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::vector<uint8_t> data;
+    if (!getDataFromFile(name, data)) return "";
+    return std::string(data.begin(), data.end());
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) {
+    forgetResolvedPaths();
+    return writeFileAtomically(path, data.data(), data.size());
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) {
+    forgetResolvedPaths();
+    return writeFileAtomically(path, text.data(), text.size());
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    if (path.empty() || path.back() == '/') {
+        ENG_WARN(kTag, "cannot write: bad file name \"%s\"", path.c_str());
+        return false;
+    }
+    // The temporary name is unique, so two writers never share a half file.
+    std::string tmp = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
+    if (fd < 0) {
+        ENG_WARN(kTag, "cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    auto fail = [&](const char* step, int err) {
+        ENG_WARN(kTag, "cannot write %s (%s): %s", path.c_str(), step, std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    ::fchmod(fd, 0644); // mkostemp makes it 0600
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return fail("write", err);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail("sync", err);
+    }
+    if (::close(fd) != 0) return fail("close", errno);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+    // Make the rename itself durable. Some file systems cannot sync a folder;
+    // the new contents are in place either way.
+    const int dirFd = ::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+// --- zip archives ---------------------------------------------------------------
+
+bool FileUtils::getFileDataFromZip(const std::string& zipPath, const std::string& entryName,
+                                   std::vector<uint8_t>& out) const {
+    const std::string path = resolveForRead(zipPath);
+    if (path.empty()) return false;
+    ZipCloser zip{unzOpen64(path.c_str())};
+    if (!zip.zf) {
+        ENG_WARN(kTag, "cannot open zip archive %s", path.c_str());
+        return false;
+    }
+    if (unzLocateFile(zip.zf, entryName.c_str(), 1 /* case-sensitive */) != UNZ_OK) {
+        ENG_WARN(kTag, "no entry %s in zip archive %s", entryName.c_str(), path.c_str());
+        return false;
+    }
+    unz_file_info64 info;
+    std::string name;
+    if (!currentEntryName(zip.zf, name, info)) {
+        ENG_WARN(kTag, "corrupt zip archive %s", path.c_str());
+        return false;
+    }
+    return readCurrentEntry(zip.zf, info, path, name, out);
+}
+
+std::vector<std::string> FileUtils::listZipEntries(const std::string& zipPath) const {
+    std::vector<std::string> names;
+    const std::string path = resolveForRead(zipPath);
+    if (path.empty()) return names;
+    ZipCloser zip{unzOpen64(path.c_str())};
+    if (!zip.zf) {
+        ENG_WARN(kTag, "cannot open zip archive %s", path.c_str());
+        return names;
+    }
+    int rc = unzGoToFirstFile(zip.zf);
+    while (rc == UNZ_OK) {
+        unz_file_info64 info;
+        std::string name;
+        if (!currentEntryName(zip.zf, name, info)) break;
+        names.push_back(std::move(name));
+        rc = unzGoToNextFile(zip.zf);
+    }
+    if (rc != UNZ_END_OF_LIST_OF_FILE) {
+        ENG_WARN(kTag, "corrupt zip archive %s", path.c_str());
+        names.clear();
+    }
+    return names;
+}
+
+bool FileUtils::isSafeEntryName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool FileUtils::unzipToDirectory(const std::string& zipPath, const std::string& destDir) {
+    forgetResolvedPaths();
+    const std::string path = resolveForRead(zipPath);
+    if (path.empty()) return false;
+    if (destDir.empty()) {
+        ENG_WARN(kTag, "no destination folder to unpack %s", path.c_str());
+        return false;
+    }
+    ZipCloser zip{unzOpen64(path.c_str())};
+    if (!zip.zf) {
+        ENG_WARN(kTag, "cannot open zip archive %s", path.c_str());
+        return false;
+    }
+    const std::string dest = withSlash(destDir);
+    if (!createDirectory(dest)) return false;
+
+    bool allExtracted = true;
+    int rc = unzGoToFirstFile(zip.zf);
+    while (rc == UNZ_OK) {
+        unz_file_info64 info;
+        std::string name;
+        if (!currentEntryName(zip.zf, name, info)) break;
+        if (!isSafeEntryName(name)) {
+            ENG_WARN(kTag, "refused zip entry \"%s\" in %s: it leaves the destination", name.c_str(),
+                     path.c_str());
+            allExtracted = false;
+        } else if (name.back() == '/') {
+            if (!createDirectory(dest + name)) return false;
+        } else {
+            std::vector<uint8_t> data;
+            if (!readCurrentEntry(zip.zf, info, path, name, data)) return false;
+            const std::string target = dest + name;
+            if (!createDirectory(parentOf(target))) return false;
+            if (!writeFileAtomically(target, data.data(), data.size())) return false;
+        }
+        rc = unzGoToNextFile(zip.zf);
+    }
+    if (rc != UNZ_END_OF_LIST_OF_FILE) {
+        ENG_WARN(kTag, "corrupt zip archive %s", path.c_str());
+        return false;
+    }
+    return allExtracted;
+}
+
+} // namespace eng

@@ -1,0 +1,345 @@
+// Settings store: typed values in memory, one JSON file on disk (nlohmann-json),
+// atomic replacement through FileUtils::writeFileAtomically.
+//
+// File format:
+//   {
+//     "version": 1,
+//     "values":     { "<key>": <value>, ... },
+//     "base64Keys": { "<base64 of key>": <value>, ... }
+//   }
+//   <value> is true/false (bool), an integer (int), "<text>" (text), or
+//   {"base64": "<base64 of text>"} (text).
+// JSON strings must be valid UTF-8, so a key or text that is not valid UTF-8,
+// or holds a NUL, goes in base64; everything else is stored as it is and
+// stays readable.
+#include "engine/core/SettingsStore.h"
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace eng {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr const char* kTag = "SettingsStore";
+constexpr int kFormatVersion = 1;
+
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF):
+// exactly what the JSON writer accepts.
+bool isStorableAsIs(const std::string& s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c == 0) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        unsigned char lo = 0x80, hi = 0xBF; // allowed range of the 2nd byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        if (p[i + 1] < lo || p[i + 1] > hi) return false;
+        for (size_t k = 2; k < len; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+        i += len;
+    }
+    return true;
+}
+
+constexpr char kBase64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64Encode(const std::string& in) {
+    std::string out;
+    out.reserve((in.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= in.size(); i += 3) {
+        const uint32_t v =
+            uint32_t(uint8_t(in[i])) << 16 | uint32_t(uint8_t(in[i + 1])) << 8 | uint8_t(in[i + 2]);
+        out += kBase64Chars[v >> 18];
+        out += kBase64Chars[(v >> 12) & 63];
+        out += kBase64Chars[(v >> 6) & 63];
+        out += kBase64Chars[v & 63];
+    }
+    const size_t rest = in.size() - i;
+    if (rest > 0) {
+        uint32_t v = uint32_t(uint8_t(in[i])) << 16;
+        if (rest == 2) v |= uint32_t(uint8_t(in[i + 1])) << 8;
+        out += kBase64Chars[v >> 18];
+        out += kBase64Chars[(v >> 12) & 63];
+        out += rest == 2 ? kBase64Chars[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+int base64Digit(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+// Throws std::runtime_error on malformed input (caught by the loader).
+std::string base64Decode(const std::string& in) {
+    if (in.size() % 4 != 0) throw std::runtime_error("bad base64 length");
+    std::string out;
+    out.reserve(in.size() / 4 * 3);
+    for (size_t i = 0; i < in.size(); i += 4) {
+        const bool last = i + 4 == in.size();
+        const int pad = (last && in[i + 3] == '=') ? (in[i + 2] == '=' ? 2 : 1) : 0;
+        uint32_t v = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int d = k >= 4 - pad ? 0 : base64Digit(in[i + k]);
+            if (d < 0) throw std::runtime_error("bad base64 character");
+            v = v << 6 | uint32_t(d);
+        }
+        out += char(v >> 16);
+        if (pad < 2) out += char((v >> 8) & 0xFF);
+        if (pad < 1) out += char(v & 0xFF);
+    }
+    return out;
+}
+
+json textToJson(const std::string& s) {
+    if (isStorableAsIs(s)) return json(s);
+    return json{{"base64", base64Encode(s)}};
+}
+
+using Value = std::variant<bool, int, std::string>;
+
+// Throws on anything this store never writes.
+Value valueFromJson(const json& j) {
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        if (u > uint64_t(INT_MAX)) throw std::runtime_error("integer out of range");
+        return static_cast<int>(u);
+    }
+    if (j.is_number_integer()) {
+        const int64_t v = j.get<int64_t>();
+        if (v < INT_MIN || v > INT_MAX) throw std::runtime_error("integer out of range");
+        return static_cast<int>(v);
+    }
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_object() && j.size() == 1 && j.contains("base64") && j["base64"].is_string())
+        return base64Decode(j["base64"].get<std::string>());
+    throw std::runtime_error("unexpected value type");
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult readFile(const std::string& path, std::string& out, int& err) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            err = errno;
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+        if (data.size() > FileUtils::kMaxReadBytes) {
+            err = EFBIG;
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+    }
+    ::close(fd);
+    out = std::move(data);
+    return ReadResult::Ok;
+}
+
+// Hard-links the damaged file to the first free "<path>.corrupt[.N]" so the
+// coming rename cannot destroy it; falls back to moving it where links are
+// not supported.
+bool preserveDamagedFile(const std::string& path) {
+    for (int n = 0; n < 100; ++n) {
+        const std::string keep = path + ".corrupt" + (n ? "." + std::to_string(n) : "");
+        if (::link(path.c_str(), keep.c_str()) == 0) return true;
+        if (errno == EEXIST) continue;
+        if (errno == ENOENT) return true; // gone already: nothing left to keep
+        struct stat st;
+        if (::lstat(keep.c_str(), &st) == 0) continue;
+        if (::rename(path.c_str(), keep.c_str()) == 0 || errno == ENOENT) return true;
+        ENG_WARN(kTag, "cannot keep damaged settings file %s as %s: %s", path.c_str(), keep.c_str(),
+                 std::strerror(errno));
+        return false;
+    }
+    ENG_WARN(kTag, "cannot keep damaged settings file %s: too many .corrupt copies", path.c_str());
+    return false;
+}
+
+} // namespace
+
+SettingsStore* SettingsStore::getInstance() {
+    // Never destroyed: callers may still flush during exit.
+    static SettingsStore* instance =
+        new SettingsStore(FileUtils::getInstance()->getWritablePath() + kFileName);
+    return instance;
+}
+
+SettingsStore::SettingsStore(const std::string& path) {
+    open(path);
+}
+
+bool SettingsStore::open(const std::string& path) {
+    mPath = path;
+    mValues.clear();
+    mPreservePending = false;
+
+    std::string text;
+    int err = 0;
+    switch (readFile(path, text, err)) {
+    case ReadResult::Missing:
+        return true;
+    case ReadResult::Failed:
+        ENG_WARN(kTag,
+                 "settings file %s unreadable (%s): read as empty; the next flush keeps a .corrupt copy",
+                 path.c_str(), std::strerror(err));
+        mPreservePending = true;
+        return false;
+    case ReadResult::Ok:
+        break;
+    }
+
+    std::map<std::string, Value> loaded;
+    try {
+        const json root = json::parse(text);
+        if (!root.is_object()) throw std::runtime_error("not an object");
+        const auto values = root.find("values");
+        if (values == root.end() || !values->is_object()) throw std::runtime_error("no \"values\" object");
+        for (const auto& [key, value] : values->items())
+            loaded[key] = valueFromJson(value);
+        const auto encoded = root.find("base64Keys");
+        if (encoded != root.end()) {
+            if (!encoded->is_object()) throw std::runtime_error("bad \"base64Keys\"");
+            for (const auto& [key, value] : encoded->items())
+                loaded[base64Decode(key)] = valueFromJson(value);
+        }
+    } catch (const std::exception& e) {
+        ENG_WARN(kTag, "settings file %s corrupt (%s): read as empty; the next flush keeps a .corrupt copy",
+                 path.c_str(), e.what());
+        mPreservePending = true;
+        return false;
+    }
+    mValues = std::move(loaded);
+    return true;
+}
+
+bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) const {
+    const auto it = mValues.find(key);
+    if (it == mValues.end()) return defaultValue;
+    const bool* v = std::get_if<bool>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+void SettingsStore::setBoolForKey(const std::string& key, bool value) {
+    mValues[key] = value;
+}
+
+int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+    const auto it = mValues.find(key);
+    if (it == mValues.end()) return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+void SettingsStore::setIntegerForKey(const std::string& key, int value) {
+    mValues[key] = value;
+}
+
+std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    const auto it = mValues.find(key);
+    if (it == mValues.end()) return defaultValue;
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
+    mValues[key] = value;
+}
+
+void SettingsStore::deleteValueForKey(const std::string& key) {
+    mValues.erase(key);
+}
+
+bool SettingsStore::hasKey(const std::string& key) const {
+    return mValues.count(key) != 0;
+}
+
+bool SettingsStore::flush() {
+    std::string text;
+    try {
+        json values = json::object();
+        json encodedKeys = json::object();
+        for (const auto& [key, value] : mValues) {
+            json j;
+            if (const bool* b = std::get_if<bool>(&value))
+                j = *b;
+            else if (const int* i = std::get_if<int>(&value))
+                j = *i;
+            else
+                j = textToJson(std::get<std::string>(value));
+            if (isStorableAsIs(key))
+                values[key] = std::move(j);
+            else
+                encodedKeys[base64Encode(key)] = std::move(j);
+        }
+        json root = {{"version", kFormatVersion}, {"values", std::move(values)}};
+        if (!encodedKeys.empty()) root["base64Keys"] = std::move(encodedKeys);
+        text = root.dump(2) + "\n";
+    } catch (const std::exception& e) {
+        ENG_WARN(kTag, "cannot encode settings for %s: %s", mPath.c_str(), e.what());
+        return false;
+    }
+    // NOTE: the damaged file must be kept before the rename replaces it.
+    if (mPreservePending && !preserveDamagedFile(mPath)) return false;
+    mPreservePending = false;
+    return FileUtils::writeFileAtomically(mPath, text.data(), text.size());
+}
+
+} // namespace eng

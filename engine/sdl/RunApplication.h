@@ -1,0 +1,15 @@
+// The run entry: launches the application and runs the frame loop on the calling
+// thread until the window closes (or, with --frames, for that many frames).
+#pragma once
+
+#include "engine/core/RunOptions.h"
+
+namespace eng {
+
+class Application;
+
+// Returns the process exit code: 0 after a normal end, 1 when the launch fails or no
+// drawing surface can be made. No exception leaves it.
+int runApplication(Application& app, const RunOptions& options);
+
+} // namespace eng

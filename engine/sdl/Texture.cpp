@@ -1,0 +1,104 @@
+// Texture: RGBA32 surface plus a lazily uploaded SDL texture.
+// Depends on SDL2, SDL2_image, engine/Log.h.
+#include "engine/sdl/Texture.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <unordered_set>
+
+namespace eng {
+namespace {
+
+constexpr const char* kTag = "Texture";
+
+// Every live texture, so a renderer going away can take its uploads along.
+std::unordered_set<Texture*>& liveTextures() {
+    static std::unordered_set<Texture*> set;
+    return set;
+}
+
+SDL_Surface* toRgba(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+} // namespace
+
+Texture* Texture::createWithSurface(SDL_Surface* surface) {
+    surface = toRgba(surface);
+    if (!surface) return nullptr;
+    auto* t = new Texture();
+    t->_surface = surface;
+    t->_width = surface->w;
+    t->_height = surface->h;
+    liveTextures().insert(t);
+    t->autorelease();
+    return t;
+}
+
+Texture* Texture::createWithFile(const std::string& path) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        ENG_WARN(kTag, "cannot load image '%s': %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    Texture* t = createWithSurface(surface);
+    if (!t) ENG_WARN(kTag, "cannot convert image '%s': %s", path.c_str(), SDL_GetError());
+    return t;
+}
+
+Texture::~Texture() {
+    liveTextures().erase(this);
+    dropUpload();
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+void Texture::dropUpload() {
+    if (_uploaded) SDL_DestroyTexture(_uploaded);
+    _uploaded = nullptr;
+    _uploadedFor = nullptr;
+}
+
+bool Texture::updateWithSurface(SDL_Surface* surface) {
+    surface = toRgba(surface);
+    if (!surface) return false;
+    dropUpload();
+    if (_surface) SDL_FreeSurface(_surface);
+    _surface = surface;
+    _width = surface->w;
+    _height = surface->h;
+    return true;
+}
+
+void Texture::setLinearFilter(bool linear) {
+    _linear = linear;
+    if (_uploaded) SDL_SetTextureScaleMode(_uploaded, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
+    if (_uploaded && _uploadedFor == renderer) return _uploaded;
+    dropUpload();
+    if (!renderer || !_surface || _width <= 0 || _height <= 0) return nullptr;
+    _uploaded = SDL_CreateTextureFromSurface(renderer, _surface);
+    if (!_uploaded) {
+        ENG_WARN(kTag, "cannot upload a %dx%d texture: %s", _width, _height, SDL_GetError());
+        return nullptr;
+    }
+    _uploadedFor = renderer;
+    SDL_SetTextureBlendMode(_uploaded, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(_uploaded, _linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return _uploaded;
+}
+
+void Texture::forgetRenderer(SDL_Renderer* renderer) {
+    for (Texture* t : liveTextures())
+        if (t->_uploadedFor == renderer) t->dropUpload();
+}
+
+} // namespace eng

@@ -1,0 +1,56 @@
+// A picture the renderer can draw: RGBA pixels kept in memory and uploaded to
+// the SDL renderer that first draws them.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace eng {
+
+class Texture : public Ref {
+public:
+    // Takes ownership of `surface` (converted to RGBA32). Null in gives null out.
+    static Texture* createWithSurface(SDL_Surface* surface);
+    // Decodes an image file (PNG, JPEG, BMP...). Null plus one log line naming the file
+    // when it is missing or cannot be decoded.
+    static Texture* createWithFile(const std::string& path);
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getPixelSize() const { return {float(_width), float(_height)}; }
+
+    // Replaces the pixels (takes ownership); the next draw uploads them again.
+    bool updateWithSurface(SDL_Surface* surface);
+    const SDL_Surface* getSurface() const { return _surface; }
+
+    // Bilinear sampling (default) or nearest texel, for pixel art.
+    void setLinearFilter(bool linear);
+    bool isLinearFilter() const { return _linear; }
+
+    // The SDL texture for `renderer`, uploaded on first use. Null if the upload fails.
+    SDL_Texture* getSdlTexture(SDL_Renderer* renderer);
+    // NOTE: SDL frees a renderer's textures with it; call this before SDL_DestroyRenderer
+    // so no Texture keeps a dangling handle.
+    static void forgetRenderer(SDL_Renderer* renderer);
+
+protected:
+    Texture() = default;
+    ~Texture() override;
+
+private:
+    void dropUpload();
+
+    SDL_Surface* _surface = nullptr;
+    SDL_Texture* _uploaded = nullptr;
+    SDL_Renderer* _uploadedFor = nullptr;
+    int _width = 0, _height = 0;
+    bool _linear = true;
+};
+
+} // namespace eng
