@@ -8,8 +8,13 @@ set(allowed_engine/actions ${engine_half})
 set(allowed_engine/events  ${engine_half})
 set(allowed_engine/sdl     ${engine_half} engine/sdl)
 set(allowed_core           ${engine_half} engine/sdl core)
-set(allowed_host           ${allowed_core} host)
-set(allowed_messaging      ${allowed_host} messaging)
+# The host interface headers (the zos calls, their callback setters and delegates) are the
+# program's platform interface: declarations only, open to every room above the engine, like
+# a system header. The host bridge's implementation posts into the dispatch, so it sits above
+# the messaging room, which uses the bridge only through those headers.
+set(host_interface "host/ZoOSInterface.h")
+set(allowed_messaging      ${allowed_core} messaging)
+set(allowed_host           ${allowed_messaging} host)
 set(allowed_widgets        ${allowed_messaging} widgets)
 set(allowed_ui             ${allowed_widgets} ui)
 # The rules reach the UI layer and the engine, never the host bridge or the messaging.
@@ -44,6 +49,9 @@ foreach(room engine/core engine/actions engine/events engine/sdl core host messa
       endforeach()
       if(dest STREQUAL "")
         continue()  # a local include beside the file
+      endif()
+      if(target IN_LIST host_interface AND NOT room MATCHES "^(engine/.*|game/rules)$")
+        continue()
       endif()
       if(NOT dest IN_LIST allowed_${room})
         list(APPEND failures "${rel}: ${target} (${room} may not include ${dest})")
