@@ -512,6 +512,10 @@ TEST(ZoString, FormatTable) {
         ZoString got;
         const char* expected;
     };
+    // Around the size of the short-result buffer.
+    const std::string w511 = std::string(510, ' ') + "1";
+    const std::string w512 = " " + w511;
+    const std::string w513 = " " + w512;
     const Case cases[] = {
         {ZoString(0, "%s=%d", "a", 5), "a=5"},
         {ZoString(0, "%5d|%-5d|%05d", 42, 42, 42), "   42|42   |00042"},
@@ -532,6 +536,9 @@ TEST(ZoString, FormatTable) {
         {ZoString(0, "%f", 1e300), nullptr},
         {ZoString(0, "%+d % d", 3, 3), "+3  3"},
         {ZoString(0, "%600d", 1), nullptr},
+        {ZoString(0, "%511d", 1), w511.c_str()},
+        {ZoString(0, "%512d", 1), w512.c_str()},
+        {ZoString(0, "%513d", 1), w513.c_str()},
     };
     for (const Case& c : cases) {
         if (c.expected) {

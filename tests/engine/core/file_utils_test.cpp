@@ -91,6 +91,14 @@ size_t countMentions(const std::string& text) {
     return n;
 }
 
+// What a folder holds, by name: an atomic write leaves its temporary file nowhere.
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
 } // namespace
 
 // --- writable folder ---------------------------------------------------------
@@ -216,10 +224,7 @@ TEST(FileUtils, AtomicWriteReplacesContentsAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(files().getDataFromFile(path, out));
     EXPECT_TRUE(out.empty());
 
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"blob.bin"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"blob.bin"});
 }
 
 TEST(FileUtils, RelativeNamesAreReadThroughSearchPaths) {
@@ -272,6 +277,8 @@ TEST(FileUtils, FailedReadsAndWritesLogOneLineNamingTheFile) {
         {"write into missing folder", [&] { return files().writeStringToFile("x", dir / "no/such.txt"); },
          dir / "no/such.txt"},
         {"remove missing", [&] { return files().removeFile(dir / "gone.txt"); }, dir / "gone.txt"},
+        {"write onto a folder", [&] { return files().writeStringToFile("x", dir / "folder"); },
+         dir / "folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,6 +289,9 @@ TEST(FileUtils, FailedReadsAndWritesLogOneLineNamingTheFile) {
     }
     EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3})); // failures leave the output alone
     EXPECT_FALSE(nbtest::exists(dir / "no"));
+    // The failed rename leaves no temporary file beside the folder, and the folder empty.
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"folder"});
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
 }
 
 TEST(FileUtils, FoldersAreCreatedRecursivelyAndFilesRemoved) {

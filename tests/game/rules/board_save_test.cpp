@@ -80,6 +80,34 @@ TEST_F(BoardTest, LoadingAStuckBoardEndsTheGame) {
     EXPECT_EQ(delegate.count("outOfMove"), 1);
 }
 
+TEST_F(BoardTest, LoadedTutorialBoardBringsInNoTilesAndSavesAsTutorial) {
+    store->setStringForKey("GameSimpleGrid", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    store->setIntegerForKey("GameNextTile", 2);
+    store->setBoolForKey("GameIsTutorial", true);
+    ASSERT_TRUE(grid->load());
+    EXPECT_FALSE(grid->getIsAutoAddTile());
+    swipe(KoGrid::Right);
+    EXPECT_EQ(boardText(), "0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0"); // moved, nothing came in
+    grid->save();
+    EXPECT_TRUE(store->getBoolForKey("GameIsTutorial"));
+}
+
+// A finished game stays over: the end is not reported again and swipes move nothing.
+TEST_F(BoardTest, LoadedFinishedGameStaysOver) {
+    for (const char* board : {"3,6,3,6,6,3,6,3,3,6,3,6,6,3,6,3", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"}) {
+        SCOPED_TRACE(board);
+        store->setStringForKey("GameSimpleGrid", board);
+        store->setIntegerForKey("GameNextTile", 2);
+        store->setBoolForKey("GameIsFinished", true);
+        ASSERT_TRUE(grid->load());
+        EXPECT_TRUE(grid->isFinishGame());
+        swipe(KoGrid::Right);
+        advance(0.2f);
+        EXPECT_EQ(boardText(), board);
+        EXPECT_EQ(delegate.count("outOfMove"), 0);
+    }
+}
+
 TEST_F(BoardTest, LoadedBonusEntryOnALowBoardGivesAThree) {
     store->setStringForKey("GameSimpleGrid", "1,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0");
     store->setStringForKey("GameTileQueue", "4");

@@ -196,6 +196,11 @@ TEST_F(CountTest, BoardOfOnesAndTwosCountsNothing) {
     EXPECT_TRUE(tones.empty());
     EXPECT_EQ(grid->getTotalScore(), 0);
     EXPECT_EQ(delegate.calls, std::vector<std::string>{"countFinish"});
+    // 2s are skipped too: no "+0", no tone of their own, no step.
+    grid->resetToOriginalState();
+    count("2,2,2,2, 2,2,2,2, 2,2,2,2, 2,2,2,2");
+    EXPECT_TRUE(tones.empty());
+    EXPECT_EQ(delegate.calls, std::vector<std::string>{"countFinish"});
 }
 
 // The choice for a tap on a counted board: nothing happens, the count is not reported again.

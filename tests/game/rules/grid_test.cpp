@@ -79,6 +79,10 @@ TEST_F(BoardTest, TutorialCheckComparesTwoAndFourteenSlides) {
     grid->resetToOriginalState();
     place("1,0,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,2");
     EXPECT_FALSE(grid->checkIsCanNotFinishTutorial());
+    // Settles only in the third round of four slides: a shorter check answers true.
+    grid->resetToOriginalState();
+    place("3,0,0,0, 3,6,2,3, 12,2,0,2, 12,1,0,1");
+    EXPECT_FALSE(grid->checkIsCanNotFinishTutorial());
 }
 
 TEST_F(BoardTest, RandomEmptyCellAvoidsTilesAndGivesUpOnAFullBoard) {
