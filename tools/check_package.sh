@@ -42,6 +42,18 @@ for n in 16 24 32 48 64 128 256 512; do
 done
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon"
 
+# --- resources -----------------------------------------------------------------------
+# Every file of the build's resource folder (apart from CMake's own) is installed unchanged.
+assets="$prefix/share/numbrook/assets"
+[ -d "$assets" ] || fail "no resources at ${assets#"$root"}"
+count=0
+while IFS= read -r -d '' file; do
+  rel="${file#"$build/assets/"}"
+  cmp -s "$file" "$assets/$rel" || fail "resource $rel is missing or differs in the package"
+  count=$((count + 1))
+done < <(find "$build/assets" -name CMakeFiles -prune -o -type f ! -name Makefile ! -name '*.cmake' -print0)
+echo "resources: $count files"
+
 # --- dependencies ------------------------------------------------------------------
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
