@@ -50,8 +50,10 @@ set(CPACK_PACKAGE_NAME numbrook)
 set(CPACK_PACKAGE_VENDOR "Numbrook developers")
 set(CPACK_PACKAGE_CONTACT "Numbrook developers <numbrook@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sliding-number puzzle")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A 4 x 4 board of numbered tiles: a swipe slides them, a 1 and a 2 make 3, and equal tiles of 3 or more double. The next tile slides in from the edge the tiles moved away from.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+A 4 x 4 board of numbered tiles: a swipe slides them, a 1 and a 2 make 3,
+and equal tiles of 3 or more double. The next tile slides in from the edge
+the tiles moved away from.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
