@@ -17,7 +17,7 @@ if ! cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" > "$work/cpack.l
   fail "cpack could not build the package"
 fi
 debs=("$work"/cpack/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $work/cpack"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "expected one .deb in $work/cpack"; fi
 deb="${debs[0]}"
 echo "package: $(basename "$deb")"
 root="$work/root"
@@ -57,7 +57,7 @@ echo "resources: $count files"
 # --- dependencies ------------------------------------------------------------------
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-declared=" $(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/:.*//' | xargs) "
+declared=" $(echo "$depends" | tr ',|' '\n' | sed 's/(.*)//; s/:.*//' | xargs) "
 for pkg in $declared; do
   dpkg-query -W "$pkg" > /dev/null 2>&1 || fail "dependency '$pkg' is not a package this system knows"
 done
