@@ -13,8 +13,10 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(BSD REQUIRED IMPORTED_TARGET libbsd)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+if(NB_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  find_package(benchmark REQUIRED)
+endif()
 
 # What the engine's display-free half may use: no SDL.
 set(NB_ENGINE_CORE_LIBS

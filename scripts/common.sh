@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Shared by scripts/play and scripts/test: package check, configure, build.
+# Shared by the scripts in this folder: package check, configure, build.
 # Sourced, not run.
 set -euo pipefail
 NB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -31,10 +31,27 @@ nb_install_packages() {
   fi
 }
 
-# nb_build DIR [cmake args...]: configure once, then build incrementally.
+# nb_cache_has DIR -DNAME=VALUE: whether DIR's CMake cache already holds that setting.
+nb_cache_has() {
+  local setting="${2#-D}"
+  awk -v name="${setting%%=*}" -v value="${setting#*=}" '
+    { key = $0; sub(/=.*/, "", key); sub(/:.*/, "", key)
+      if (key == name) { found = (substr($0, index($0, "=") + 1) == value) } }
+    END { exit !found }' "$1/CMakeCache.txt"
+}
+
+# nb_build DIR [-DNAME=VALUE...]: configure when DIR is new or one of the settings differs
+# from its cache (an older folder of scripts/play may still build the tests), then build
+# incrementally.
 nb_build() {
   local dir="$1"; shift
+  local arg configure=0
   if [ ! -f "$dir/CMakeCache.txt" ]; then
+    configure=1
+  else
+    for arg in "$@"; do nb_cache_has "$dir" "$arg" || configure=1; done
+  fi
+  if [ "$configure" = 1 ]; then
     cmake -S "$NB_ROOT" -B "$dir" "$@"
   fi
   cmake --build "$dir" -j "$NB_JOBS"

@@ -214,22 +214,26 @@ std::vector<std::string> FileUtils::defaultSearchPaths() {
     const std::string assetDir = envOrEmpty("NB_ASSET_DIR");
     if (!assetDir.empty()) paths.push_back(withSlash(assetDir));
 
-    auto addAssetsBeside = [&paths](const std::string& binary) {
+    // "assets" beside the binary in a build tree; once installed, the shared-data folder,
+    // whose place relative to the program's and the library's folders the build passes in.
+    auto addAssetsNear = [&paths](const std::string& binary, const char* installed) {
         if (binary.empty()) return;
-        const std::string assets = withSlash(parentOf(binary)) + "assets/";
-        if (!isDirectory(assets)) return;
-        for (const std::string& p : paths)
-            if (p == assets) return;
-        paths.push_back(assets);
+        for (const char* rel : {"assets", installed}) {
+            char real[PATH_MAX];
+            const std::string dir = withSlash(parentOf(binary)) + rel;
+            if (!isDirectory(dir) || !::realpath(dir.c_str(), real)) continue;
+            const std::string assets = withSlash(real);
+            if (std::find(paths.begin(), paths.end(), assets) == paths.end()) paths.push_back(assets);
+        }
     };
     Dl_info info;
     if (::dladdr(reinterpret_cast<void*>(&FileUtils::defaultSearchPaths), &info) != 0 && info.dli_fname) {
         char real[PATH_MAX];
-        if (::realpath(info.dli_fname, real)) addAssetsBeside(real);
+        if (::realpath(info.dli_fname, real)) addAssetsNear(real, NB_ASSETS_FROM_LIBDIR);
     }
     char exe[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) addAssetsBeside(std::string(exe, static_cast<size_t>(n)));
+    if (n > 0) addAssetsNear(std::string(exe, static_cast<size_t>(n)), NB_ASSETS_FROM_BINDIR);
     return paths;
 }
 
