@@ -26,7 +26,7 @@ std::mutex g_mutex;
 FILE* g_file = nullptr;
 std::string g_filePath;   // of g_file; the writable folder may change (tests, --data-dir)
 long g_fileBytes = 0;
-std::atomic<int> g_stderr{-1}; // -1: not decided yet (read the environment), 0 or 1
+std::atomic<int> g_stderr{-1}; // -1: not set (the environment decides), 0 or 1
 std::atomic<ZoPlatformLogHook> g_hook{nullptr};
 
 char priorityLetter(int prio) {
@@ -40,16 +40,12 @@ char priorityLetter(int prio) {
     }
 }
 
+// The setter's answer once it was called; until then NUMBROOK_LOG_STDERR=1, read at each line.
 bool stderrWanted() {
-    int mode = g_stderr.load();
-    if (mode < 0) {
-        const char* env = std::getenv("NUMBROOK_LOG_STDERR");
-        const int fromEnv = (env && std::strcmp(env, "1") == 0) ? 1 : 0;
-        // A setter call that came first wins.
-        g_stderr.compare_exchange_strong(mode, fromEnv);
-        mode = g_stderr.load();
-    }
-    return mode == 1;
+    const int mode = g_stderr.load();
+    if (mode >= 0) return mode == 1;
+    const char* env = std::getenv("NUMBROOK_LOG_STDERR");
+    return env && std::strcmp(env, "1") == 0;
 }
 
 // Called with g_mutex held.
