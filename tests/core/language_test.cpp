@@ -153,6 +153,23 @@ TEST_F(LanguageTest, ChangingTheLanguageLoadsItsFileAndPosts66) {
     ZoMessageDispatch::shareDispatch()->removeListener(&counter);
 }
 
+TEST(LanguageAsset, TheShippedEnglishTextsReadWithoutASkippedEntry) {
+    const std::string assets = std::string(NB_BINARY_DIR) + "/assets/";
+    const std::vector<std::string> saved = eng::FileUtils::getInstance()->getSearchPaths();
+    eng::FileUtils::getInstance()->setSearchPaths({assets});
+    ZoLanguage* lang = ZoLanguage::shareLanguage();
+    nbtest::LogCapture log;
+    ASSERT_TRUE(lang->loadCache()) << assets;
+    EXPECT_EQ(log.count("zoLanguage"), 0u) << "no entry skipped";
+    EXPECT_GE(lang->getTexts().size(), 24u);
+    EXPECT_EQ(lang->getString(10), "Love %s?");
+    EXPECT_EQ(lang->getString(11), "Please help give us a good rating");
+    EXPECT_EQ(lang->getString(22), "Use the wall to\nadd    &    together.");
+    EXPECT_EQ(lang->getString(32), "This is Numbrook");
+    lang->purgeCache();
+    eng::FileUtils::getInstance()->setSearchPaths(saved);
+}
+
 // --- the parser alone ---------------------------------------------------------------------
 
 using Entries = std::vector<std::pair<int, std::string>>;
