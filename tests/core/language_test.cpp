@@ -209,6 +209,7 @@ TEST(LanguageParser, MalformedEntriesAreSkippedAndTheNextOneIsRead) {
         {"texts over several lines", "1 = {one\ntwo}\r\n\t2 = {x}", {{1, "one\ntwo"}, {2, "x"}}, 0},
         {"a backslash before other letters stays", "1 = {a\\tb\\\\}c}", {{1, "a\\tb\\\\}c"}}, 0},
         {"comments only", "# 1 = {no}\n   # 2 = {no}", {}, 0},
+        {"a zero byte in a text", std::string("1 = {a\0b}\n2 = {kept}", 20), {{2, "kept"}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
