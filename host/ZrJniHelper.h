@@ -37,6 +37,11 @@ public:
     // itself is left to the caller.
     static std::string jstring2string(jstring text);
 
+    // A new local string of the UTF-8 text (a malformed byte reads as U+FFFD); null for null.
+    // NOTE: built from UTF-16, not with NewStringUTF, whose "modified UTF-8" would mangle a
+    // character outside the basic plane.
+    static jstring string2jstring(JNIEnv* env, const char* text);
+
     // Clears a pending Java exception and logs it in one line under "ZrJniHelper", naming
     // `what`. True when there was one: the call it followed has then failed.
     static bool clearException(JNIEnv* env, const char* what);
