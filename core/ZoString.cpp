@@ -5,6 +5,7 @@
 #include "core/ZoPoolAllocator.h"
 #include "engine/core/Log.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -526,6 +527,12 @@ ZoString ZoString::mid(int start, int count) const {
     r.header()->length = static_cast<uint16_t>(count);
     r.header()->encoding = header()->encoding;
     return r;
+}
+
+ZoString ZoString::right(int count) const {
+    // A start beyond the int range lies beyond the text all the same.
+    const int64_t start = static_cast<int64_t>(getLength()) - count;
+    return mid(start > INT_MAX ? INT_MAX : static_cast<int>(start), count);
 }
 
 namespace {

@@ -105,7 +105,8 @@ public:
 
     ZoString mid(int start, int count) const;
     ZoString left(int count) const { return mid(0, count); }
-    ZoString right(int count) const { return mid(getLength() - count, count); }
+    // mid(length - count, count), the start computed without overflow for any count.
+    ZoString right(int count) const;
 
     // Throw (when asked) an int 0 / a float 0 on text that is not a number.
     int asInt(bool throwOnInvalid = false, int defaultValue = 0) const;
