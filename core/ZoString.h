@@ -103,6 +103,10 @@ public:
     int trimRight(const char* text);
     void makeLower();
 
+    // The same text and encoding in a buffer of its own (count 1): a string to hand to
+    // another thread, sharing no count with this one.
+    ZoString copyUnshared() const;
+
     ZoString mid(int start, int count) const;
     ZoString left(int count) const { return mid(0, count); }
     // mid(length - count, count), the start computed without overflow for any count.
