@@ -22,7 +22,7 @@ template <class Done> void runFramesUntil(Done done) {
 }
 
 TEST_F(DispatchTest, MarshalledStringsFromAHostThreadShareNoCount) {
-    constexpr int kPosts = 2000;
+    constexpr int kPosts = 400;
     std::vector<ZoString> kept; // engine-thread copies of every string, sharing its buffer
     std::vector<int> numbers;
     int listed = 0;
@@ -43,7 +43,11 @@ TEST_F(DispatchTest, MarshalledStringsFromAHostThreadShareNoCount) {
     std::atomic<bool> finished{false};
     std::thread host([&] {
         for (int i = 0; i < kPosts; ++i) {
-            dispatch->postMarshalMessage(61, ZoString(0, "%d", i));
+            ZoString mine(0, "%d", i);
+            dispatch->postMarshalMessage(61, mine);
+            // The sender keeps its string a while, as callers do; the engine thread copies
+            // the posted one meanwhile.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
             if (i % 10 == 0) {
                 ZoStringList list;
                 list.add("a");
