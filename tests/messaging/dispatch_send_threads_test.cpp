@@ -159,4 +159,26 @@ TEST_F(DispatchTest, ASenderWaitingWhenTheLoopEndsIsAnswered) {
     dispatch->removeListener(&checker);
 }
 
+TEST_F(DispatchTest, ASenderWaitingWhenTheEngineIsResetIsReleased) {
+    ThreadCheckingListener checker;
+    dispatch->addListener(&checker, 0);
+    eng::Director* director = eng::Director::getInstance();
+    director->beginFrameLoop();
+    std::atomic<bool> sending{false};
+    int result = -1;
+    std::thread host([&] {
+        sending = true;
+        result = dispatch->sendMessage(19, reinterpret_cast<void*>(5), nullptr);
+    });
+    while (!sending.load())
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    director->reset(); // drops the queued send unrun: its sender must not wait for ever
+    host.join();
+    frame();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(checker.calls, 0);
+    dispatch->removeListener(&checker);
+}
+
 } // namespace
