@@ -131,8 +131,10 @@ int run(Application& app, const RunOptions& options) {
         surface->requestScreenshot("");
     }
     ENG_LOG(kTag, "ran %llu frames", frame);
+    // A screenshot asked for and not written fails the run (the cause is logged already).
+    const bool screenshotMissing = !options.screenshot.empty() && !surface->hasWrittenScreenshot();
     shutDown(d);
-    return 0;
+    return screenshotMissing ? 1 : 0;
 }
 
 } // namespace
