@@ -73,7 +73,9 @@ bool makeDirectories(const std::string& path) {
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in a file's place is refused below instead of waiting
+    // for a writer; it changes nothing for a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         ENG_WARN(kTag, "cannot open %s: %s", path.c_str(), std::strerror(errno));
         return false;
@@ -325,6 +327,10 @@ bool FileUtils::removeFile(const std::string& path) {
 bool FileUtils::getDataFromFile(const std::string& name, std::vector<uint8_t>& out) const {
     const std::string path = resolveForRead(name);
     return !path.empty() && readWholeFile(path, out);
+}
+
+bool FileUtils::readFileAt(const std::string& path, std::vector<uint8_t>& out) {
+    return readWholeFile(path, out);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {

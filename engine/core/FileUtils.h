@@ -71,6 +71,9 @@ public:
     bool removeFile(const std::string& path);
 
     bool getDataFromFile(const std::string& name, std::vector<uint8_t>& out) const;
+    // Reads `path` as given (relative to the current folder when relative, no search
+    // paths). Only a regular file is read, and a FIFO never blocks the caller.
+    static bool readFileAt(const std::string& path, std::vector<uint8_t>& out);
     // "" on failure (logged) as well as for an empty file.
     std::string getStringFromFile(const std::string& name) const;
 
