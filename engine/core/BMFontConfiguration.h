@@ -28,6 +28,7 @@ public:
     int getPageHeight() const { return _scaleH; }
     int getFontSize() const { return _fontSize; }
     // Page file names as written in the file (relative to the .fnt), indexed by page id.
+    // The parser refuses a name that is absolute or has a ".." part.
     const std::vector<std::string>& getPageFiles() const { return _pageFiles; }
 
     // nullptr when the font has no glyph for `codePoint`.
