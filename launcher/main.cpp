@@ -1,6 +1,8 @@
 // Native launcher: process start-up only. Parses the command line, makes the
-// application object and hands both to the engine's run entry in libnumbrook.so.
+// application object (the game, or a demo with --demo) and hands both to the engine's run
+// entry in libnumbrook.so.
 #include "demo/DemoApplication.h"
+#include "game/screens/KoAppDelegate.h"
 #include "demo/ui/UiDemoApplication.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/RunApplication.h"
@@ -25,7 +27,7 @@ int fail(const std::string& error) {
 
 int main(int argc, char** argv) {
     // "--demo NAME" picks the application; every other flag belongs to the engine.
-    std::string demo = "engine";
+    std::string demo;
     std::vector<char*> engineArgs{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--demo") {
@@ -41,7 +43,9 @@ int main(int argc, char** argv) {
         return fail(error);
 
     std::unique_ptr<eng::Application> app;
-    if (demo == "engine")
+    if (demo.empty())
+        app = std::make_unique<KoAppDelegate>();
+    else if (demo == "engine")
         app = std::make_unique<nbdemo::DemoApplication>();
     else if (demo == "ui")
         app = std::make_unique<nbdemo::UiDemoApplication>();
