@@ -46,7 +46,11 @@ void KoAppDelegate::showHomeScreen() {
     if (root->getParent()) root->removeFromParentAndCleanup(false);
     scene->addChild(root);
     root->pushView(KoHomeView::create());
-    eng::Director::getInstance()->runWithScene(scene);
+    eng::Director* director = eng::Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
 }
 
 void KoAppDelegate::onEnterBackground() {
