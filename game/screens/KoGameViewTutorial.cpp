@@ -42,10 +42,6 @@ LuLabel* KoGameView::createNormalTutorialLabel(const std::string& text, const en
     if (!label) return nullptr;
     label->setMaxWidth(kTutorialMaxWidth);
     label->setColor(color);
-    // Centred lines: the texts of one step overlay each other, and a line of spaces and a
-    // number lands its number in a gap of the grey sentence.
-    if (auto* ttf = dynamic_cast<eng::LabelTTF*>(label->getRender()))
-        ttf->setHorizontalAlignment(eng::TextHAlignment::Center);
     return label;
 }
 

@@ -211,7 +211,8 @@ protected:
     // A node's box in world points (an entity's box is centred on its position).
     static eng::Rect worldBox(const eng::Node* node) {
         const eng::Rect local = node->getBoundingBox();
-        const eng::Node* parent = node->getParent();
+        // A label's box is in its own space, every other box in its parent's.
+        const eng::Node* parent = dynamic_cast<const LuLabel*>(node) ? node : node->getParent();
         const eng::Vec2 a = parent ? parent->convertToWorldSpace(local.origin) : local.origin;
         const eng::Vec2 b = parent ? parent->convertToWorldSpace(local.origin + eng::Vec2(local.size.width,
                                                                                           local.size.height))
