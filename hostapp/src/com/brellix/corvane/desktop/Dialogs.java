@@ -18,6 +18,9 @@ import javax.swing.WindowConstants;
 /**
  * The host's dialogs, in Swing. None blocks its caller: each is built and shown on the AWT
  * event thread, and its answer is handed on from there.
+ * NOTE: a dialog that is done is hidden, not disposed. AWT and SDL share the process's X error
+ * handler; a window destroyed while the engine shut SDL down met Xlib's default handler,
+ * which ends the process (BadWindow).
  */
 public final class Dialogs {
     private Dialogs() {}
@@ -76,8 +79,7 @@ public final class Dialogs {
     public static void indicator(boolean show, String text) {
         SwingUtilities.invokeLater(() -> {
             if (!show) {
-                if (indicator != null) indicator.dispose();
-                indicator = null;
+                if (indicator != null) indicator.setVisible(false);
                 return;
             }
             if (indicator == null) {
@@ -101,8 +103,8 @@ public final class Dialogs {
     private static JButton button(JDialog dialog, String label, int index, IntConsumer answer) {
         JButton button = new JButton(label);
         button.addActionListener(e -> {
-            if (!dialog.isDisplayable()) return; // a second click before it closed
-            dialog.dispose();
+            if (!dialog.isVisible()) return; // a second click before it closed
+            dialog.setVisible(false);
             Engine.dialogClosed();
             answer.accept(index);
         });
