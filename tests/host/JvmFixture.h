@@ -14,6 +14,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -50,11 +51,16 @@ public:
 
     // --- the double -------------------------------------------------------------------------
     void reset() { callStatic("reset", "()V"); }
-    // value nullptr removes the answer; "<null>" makes a text or array answer null.
+    // value (UTF-8) nullptr removes the answer; "<null>" makes a text or array answer null.
     void setAnswer(const std::string& key, const char* value) {
         jstring k = mEnv->NewStringUTF(key.c_str());
-        jstring v = value ? mEnv->NewStringUTF(value) : nullptr;
-        callStatic("setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V", k, v);
+        jbyteArray v = nullptr;
+        if (value) {
+            const jsize n = jsize(std::strlen(value));
+            v = mEnv->NewByteArray(n);
+            mEnv->SetByteArrayRegion(v, 0, n, reinterpret_cast<const jbyte*>(value));
+        }
+        callStatic("setAnswer", "(Ljava/lang/String;[B)V", k, v);
         mEnv->DeleteLocalRef(k);
         if (v) mEnv->DeleteLocalRef(v);
     }
@@ -65,15 +71,16 @@ public:
     }
     std::vector<HostCall> takeCalls() {
         std::vector<HostCall> out;
-        jmethodID m = mEnv->GetStaticMethodID(mRecorder, "takeCalls", "()[Ljava/lang/String;");
+        jmethodID m = mEnv->GetStaticMethodID(mRecorder, "takeCalls", "()[[B");
         auto array = static_cast<jobjectArray>(mEnv->CallStaticObjectMethod(mRecorder, m));
         failOnException("Recorder.takeCalls");
         const jsize n = array ? mEnv->GetArrayLength(array) : 0;
         for (jsize i = 0; i < n; ++i) {
-            auto line = static_cast<jstring>(mEnv->GetObjectArrayElement(array, i));
-            const char* chars = mEnv->GetStringUTFChars(line, nullptr);
-            out.push_back(parse(chars));
-            mEnv->ReleaseStringUTFChars(line, chars);
+            // Standard UTF-8 bytes, not the JVM's modified UTF-8.
+            auto line = static_cast<jbyteArray>(mEnv->GetObjectArrayElement(array, i));
+            std::string bytes(size_t(mEnv->GetArrayLength(line)), '\0');
+            mEnv->GetByteArrayRegion(line, 0, jsize(bytes.size()), reinterpret_cast<jbyte*>(&bytes[0]));
+            out.push_back(parse(bytes.c_str()));
             mEnv->DeleteLocalRef(line);
         }
         if (array) mEnv->DeleteLocalRef(array);

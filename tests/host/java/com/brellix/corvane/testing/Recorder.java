@@ -100,8 +100,10 @@ public final class Recorder {
     }
 
     // --- driven by the tests through JNI ----------------------------------------------------
-    public static synchronized void setAnswer(String key, String value) {
-        if (value == null) answers.remove(key); else answers.put(key, value);
+    /** The value comes as standard UTF-8 bytes; null removes the answer. */
+    public static synchronized void setAnswer(String key, byte[] value) {
+        if (value == null) answers.remove(key);
+        else answers.put(key, new String(value, java.nio.charset.StandardCharsets.UTF_8));
     }
     public static synchronized void setThrows(String key, boolean on) {
         if (on) throwing.add(key); else throwing.remove(key);
@@ -112,9 +114,11 @@ public final class Recorder {
         throwing.clear();
         threads.clear();
     }
-    /** Every call since the last take, each as unit-separated fields. */
-    public static synchronized String[] takeCalls() {
-        String[] out = calls.toArray(new String[0]);
+    /** Every call since the last take, each as unit-separated fields in standard UTF-8. */
+    public static synchronized byte[][] takeCalls() {
+        byte[][] out = new byte[calls.size()][];
+        for (int i = 0; i < out.length; i++)
+            out[i] = calls.get(i).getBytes(java.nio.charset.StandardCharsets.UTF_8);
         calls.clear();
         return out;
     }
