@@ -16,13 +16,14 @@ export SDL_AUDIODRIVER=dummy NB_DEMO_STILL=1 NB_HOST_DIALOG_CHECK=1
 export NB_ASSET_DIR="${NB_ASSET_DIR:-$build/assets}"
 
 fail() { echo "FAIL: $*" >&2; echo "--- host log" >&2; cat "$log" >&2; kill "$pid" 2>/dev/null || true; exit 1; }
+# Generous waits: a CI machine may have two cores and run a sanitizer build.
 wait_for_line() { # pattern [tries of 0.1 s]
-  for _ in $(seq 1 "${2:-100}"); do grep -qF -- "$1" "$log" && return 0; sleep 0.1; done
+  for _ in $(seq 1 "${2:-300}"); do grep -qF -- "$1" "$log" && return 0; sleep 0.1; done
   fail "no line \"$1\""
 }
 # NOTE: xwininfo, not "xdotool search", which misses windows once AWT's are on the display.
 window_named() { # exact name -> id
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     local id; id=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ { print $4 }' || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
