@@ -80,10 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!reloaded.flush()) broken("a reloaded store did not flush");
         if (readBytes(path) != first) broken("flush, reload, flush wrote other bytes");
     } else {
-        if (store.hasKey("")) broken("a failed load left values");
         store.setIntegerForKey("after", 5);
         if (!store.flush()) broken("the store of a damaged file did not flush");
         if (readBytes(path + ".corrupt") != input) broken("the damaged file was not kept");
+        const nlohmann::json written = nlohmann::json::parse(readBytes(path), nullptr, false);
+        if (!written.is_object() || written["values"].size() != 1 || written.contains("base64Keys"))
+            broken("a failed load left values behind");
         eng::SettingsStore reloaded(path);
         if (reloaded.getIntegerForKey("after") != 5) broken("the replacement did not load");
     }
