@@ -36,8 +36,11 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 // A scratch folder of our own, never the real data folder.
 const std::string& scratch() {
     static const std::string dir = [] {
+        // Every run flushes with fsync: a memory-backed folder keeps the fuzzer fast.
         const char* base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/nb-settings-fuzz-XXXXXX";
+        std::error_code ec;
+        const char* fallback = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
+        std::string tmpl = std::string(base && *base ? base : fallback) + "/nb-settings-fuzz-XXXXXX";
         if (!::mkdtemp(&tmpl[0])) broken("no scratch folder");
         eng::setLogHook([](eng::LogPriority, const char*, const char*) {});
         return tmpl;
