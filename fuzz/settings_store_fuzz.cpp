@@ -45,6 +45,11 @@ const std::string& scratch() {
         eng::setLogHook([](eng::LogPriority, const char*, const char*) {});
         return tmpl;
     }();
+    static const bool cleanUpAtExit = std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch(), ec);
+    }) == 0;
+    (void)cleanUpAtExit;
     return dir;
 }
 
