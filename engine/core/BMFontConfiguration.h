@@ -36,6 +36,7 @@ public:
     // 0 when the pair has no kerning entry.
     int getKerning(uint32_t first, uint32_t second) const;
     size_t getGlyphCount() const { return _glyphs.size(); }
+    const std::unordered_map<uint32_t, BMFontGlyph>& getGlyphs() const { return _glyphs; }
 
 private:
     void clear();

@@ -16,6 +16,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourcePath.h"
 
 #include <nlohmann/json.hpp>
 
@@ -221,11 +222,6 @@ ReadResult readFile(const std::string& path, std::string& out, int& err) {
     return ReadResult::Ok;
 }
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 // Hard-links the damaged file to the first free "<path>.corrupt[.N]" so the
 // coming rename cannot destroy it; falls back to moving it where links are
 // not supported.
@@ -280,7 +276,7 @@ bool SettingsStore::open(const std::string& path) {
     case ReadResult::Missing:
         return true;
     case ReadResult::BadFolder: {
-        const std::string folder = folderOf(path);
+        const std::string folder = directoryOf(path);
         const std::string blocker = FileUtils::findNonFolderOnPath(folder);
         ENG_WARN(kTag, "settings folder %s is not usable: %s is a file; running on defaults, nothing is saved in this run",
                  folder.c_str(), blocker.empty() ? folder.c_str() : blocker.c_str());
