@@ -1,13 +1,14 @@
 // ZoServiceHost: the production table of the managers' host calls.
-// Depends on: host/ZoOSInterface.h.
+// Depends on: host/ZoOSInterface.h, messaging/ZoMessageAlert.h.
 #include "messaging/ZoServiceHost.h"
 
 #include "engine/core/Log.h"
 #include "host/ZoOSInterface.h"
+#include "messaging/ZoMessageAlert.h"
 
 namespace {
 void showOneButtonBox(const char* title, const char* text, const char* button, int tag) {
-    zosShowMessage(title, text, button, nullptr, nullptr, tag);
+    ZoMessageAlert::showMessageBox(ZoString(title), ZoString(text), ZoString(button), tag);
 }
 
 bool complete(const SZoServiceHostCalls& c) {

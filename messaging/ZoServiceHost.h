@@ -21,7 +21,7 @@ struct SZoServiceHostCalls {
     void (*gcLeaderboardOpen)(const char* leaderboardId, int scope);
     void (*gcAchievementReportScore)(const char* achievementId, int percent);
     void (*gcAchievementOpen)();
-    // a framework message box with one button; a null title means none
+    // a framework message box with a title and one button
     void (*showMessageBox)(const char* title, const char* text, const char* button, int tag);
     // analytics
     void (*logEventLevelPlayByLevel)(int first, int second);
