@@ -10,8 +10,6 @@ namespace {
 const char* const kStartKey = "ZoPhaseLoad::start";
 constexpr float kStartDelay = 0.05f;
 constexpr int kPhaseFinished = 50;
-
-void releaseLoader(void* loader) { static_cast<ZoPhaseLoad*>(loader)->release(); }
 } // namespace
 
 ZoPhaseLoad* ZoPhaseLoad::create() { return eng::finishCreate(new ZoPhaseLoad(), true); }
@@ -26,8 +24,15 @@ void ZoPhaseLoad::setLoadInfo(const std::vector<SZoPhaseLoadInfo>& phases, float
 void ZoPhaseLoad::postPhaseMessage() {
     SZoMessageInfo info(kPhaseFinished, this, nullptr);
     retain();
-    info.releaseParam1 = &releaseLoader;
+    ++m_nPostedMessages;
+    info.releaseParam1 = &releasePhaseMessage;
     ZoMessageDispatch::shareDispatch()->postMessage(info);
+}
+
+void ZoPhaseLoad::releasePhaseMessage(void* loader) {
+    ZoPhaseLoad* self = static_cast<ZoPhaseLoad*>(loader);
+    --self->m_nPostedMessages;
+    self->release();
 }
 
 void ZoPhaseLoad::execute(const Completion& completion) {
@@ -42,6 +47,7 @@ void ZoPhaseLoad::execute(const Completion& completion) {
 }
 
 void ZoPhaseLoad::nextPhase() {
+    if (isAbandoned()) return; // its steps' objects may be gone with its owner
     const int n = getPhaseCount();
     if (m_nCurrentPhase > n) return;
     if (m_nCurrentPhase == n) {

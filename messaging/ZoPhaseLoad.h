@@ -6,8 +6,9 @@
 //
 // NOTE: n steps take n + 2 deliveries: one per step, one that passes the end, and one that
 // runs the completion. A step that answers nonzero holds the chain until setAsyncDone.
-// NOTE: each message 50 holds a reference on its loader until its delivery ends, so a
-// loader dropped by its owner mid-load is never reached through a dangling pointer.
+// NOTE: each message 50 that a loader posts holds a reference on it until its delivery
+// ends, so a loader dropped by its owner mid-load is never reached through a dangling
+// pointer; such a loader runs no further step and goes with its last message.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -43,10 +44,14 @@ public:
     float getLoadValue() const { return m_fLoadValue; }
     bool isWaiting() const { return m_bWaiting; }
 
-    // Posts message 50 for this loader.
-    void postPhaseMessage();
+    // True when only the loader's own messages still hold it: its owner let it go.
+    bool isAbandoned() const { return getReferenceCount() <= m_nPostedMessages; }
 
 private:
+    // Posts message 50 for this loader, holding a reference until it is delivered.
+    void postPhaseMessage();
+    static void releasePhaseMessage(void* loader);
+
     int m_nCurrentPhase = -1;
     std::vector<SZoPhaseLoadInfo> m_phases;
     Completion m_completion;
@@ -54,4 +59,5 @@ private:
     bool m_bWaiting = false;
     bool m_bInStep = false;     // a step's member function is running
     bool m_bDoneInStep = false; // ... and it called setAsyncDone before it answered
+    unsigned m_nPostedMessages = 0;
 };
