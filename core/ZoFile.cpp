@@ -95,6 +95,16 @@ bool liesIn(const std::string& path, const std::string& root) {
     return real.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The longest leading part of an absolute path that exists.
+std::string existingPart(std::string path) {
+    struct stat st;
+    while (path.size() > 1 && ::stat(path.c_str(), &st) != 0) {
+        const size_t slash = path.find_last_of('/');
+        path = slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+    }
+    return path;
+}
+
 struct ZipCloser {
     unzFile zf;
     ~ZipCloser() {
@@ -160,14 +170,13 @@ void ZoFile::setImageLoadOrder(const std::vector<EZoImageSearchType>& order) {
 }
 
 ZoString ZoFile::getImageFullPathFile(const ZoString& name) {
-    eng::FileUtils* files = eng::FileUtils::getInstance();
     const std::string writable = writablePath();
     const bool languageImages = ZoGlobalFun::getGlobalState(kZoGlobalStateLanguageImages);
     const ZoString code =
         languageImages ? ZoLanguage::shareLanguage()->getCurrentLanguageShortName() : ZoString();
     std::string found;
     auto resource = [&](const ZoString& candidate) {
-        found = files->fullPathForFilename(static_cast<const char*>(candidate));
+        found = static_cast<const char*>(getResourcePath(candidate));
         return !found.empty();
     };
     auto inWritable = [&](const std::string& candidate) {
@@ -200,6 +209,12 @@ ZoString ZoFile::getImageFullPathFile(const ZoString& name) {
     }
     ZoSystem::log("can't found file: %s", static_cast<const char*>(name));
     return ZoString();
+}
+
+ZoString ZoFile::getResourcePath(const ZoString& name) {
+    // NOTE: the engine remembers where it found a name; the file may be gone since.
+    const std::string path = eng::FileUtils::getInstance()->fullPathForFilename(static_cast<const char*>(name));
+    return isRegularFile(path) ? ZoString(path) : ZoString();
 }
 
 bool ZoFile::extractFilePathAndName(const ZoString& path, ZoString& folder, ZoString& name) {
@@ -270,11 +285,17 @@ bool ZoFile::uncompressFile(const ZoString& zipPathIn, bool deleteZip, const ZoS
         const std::string target = folder + name;
         const bool isFolderEntry = name.back() == '/';
         const std::string holder = isFolderEntry ? target : target.substr(0, target.find_last_of('/'));
+        // A link already in the folder could lead out of it: the part of the path that
+        // exists is checked before anything is created, the whole path after.
+        if (!liesIn(existingPart(holder), root)) {
+            ZoSystem::log("refused zip entry \"%s\" in %s: it leads outside the folder", name.c_str(),
+                          zipPath.c_str());
+            return false;
+        }
         if (!createFolderAbsolute(holder)) {
             ZoSystem::log("cannot create folder %s", holder.c_str());
             return false;
         }
-        // A link already in the folder could still lead out of it.
         if (!liesIn(holder, root)) {
             ZoSystem::log("refused zip entry \"%s\" in %s: it leads outside the folder", name.c_str(),
                           zipPath.c_str());

@@ -28,6 +28,9 @@ public:
     // The first existing candidate along the order (entries 2 to 5), or "" and one line
     // "can't found file: <name>".
     static ZoString getImageFullPathFile(const ZoString& name);
+    // The resource path of a name: its full path along the engine's search paths when that
+    // file exists now, else "".
+    static ZoString getResourcePath(const ZoString& name);
 
     // "a/b/c.png" gives "a/b/" and "c.png"; without a "/" false, outputs untouched.
     static bool extractFilePathAndName(const ZoString& path, ZoString& folder, ZoString& name);

@@ -40,6 +40,11 @@ void ZoLanguageParser::endText() {
         ZoSystem::log("zoLanguage: text %lld longer than %d bytes; entry skipped", m_number, ZoString::kMaxLength);
         return;
     }
+    if (m_hasNul) {
+        ++m_skipped;
+        ZoSystem::log("zoLanguage: text %lld holds a zero byte; entry skipped", m_number);
+        return;
+    }
     if (!m_onEntry(static_cast<int>(m_number), ZoString(m_text))) m_stopped = true;
 }
 
@@ -96,6 +101,7 @@ void ZoLanguageParser::step(unsigned char c) {
             m_text.clear();
             m_afterBackslash = false;
             m_tooLong = false;
+            m_hasNul = false;
         } else if (!isBlank(c)) {
             malformed(c, "\"{\" expected");
         }
@@ -107,6 +113,7 @@ void ZoLanguageParser::step(unsigned char c) {
             break;
         }
         if (c == '\n') ++m_line;
+        if (c == 0) m_hasNul = true; // every user of a text reads it up to its first zero
         const bool pending = m_afterBackslash;
         m_afterBackslash = false;
         if (pending && c == 'n') {

@@ -8,8 +8,8 @@
 //
 // NOTE: the file is outside input. A malformed entry (a number of more than 31 digits or
 // above the int range, anything but blanks where "=" or "{" belongs, a text too long for a
-// ZoString) is skipped with one log line: the reader resumes on the next line, or after
-// the closing brace of a text that was too long.
+// ZoString, a text holding a zero byte) is skipped with one log line: the reader resumes
+// on the next line, or after the closing brace of a text it refused.
 #pragma once
 
 #include "core/ZoString.h"
@@ -52,4 +52,5 @@ private:
     std::string m_text;
     bool m_afterBackslash = false;
     bool m_tooLong = false;
+    bool m_hasNul = false;
 };

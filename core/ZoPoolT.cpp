@@ -114,8 +114,7 @@ eng::Texture* writableTexture(const std::string& path) {
 } // namespace
 
 eng::Sprite* ZoPoolT<eng::Sprite>::create(const ZoString& name) {
-    eng::FileUtils* files = eng::FileUtils::getInstance();
-    const std::string writable = files->getWritablePath();
+    const std::string writable = eng::FileUtils::getInstance()->getWritablePath();
     std::vector<EZoImageSearchType> order;
     ZoFile::getImageLoadOrder(order);
     for (EZoImageSearchType entry : order) {
@@ -126,7 +125,7 @@ eng::Sprite* ZoPoolT<eng::Sprite>::create(const ZoString& name) {
             break;
         case kZoImageSearchAdaptedResource: {
             const ZoString adapted = ZoFile::adapterFile(name);
-            if (files->isFileExist(static_cast<const char*>(adapted))) return createWithFile(adapted);
+            if (ZoFile::getResourcePath(adapted).getLength() > 0) return createWithFile(adapted);
             break;
         }
         case kZoImageSearchAdaptedWritable:
@@ -138,7 +137,7 @@ eng::Sprite* ZoPoolT<eng::Sprite>::create(const ZoString& name) {
             break;
         }
         case kZoImageSearchResource:
-            if (files->isFileExist(static_cast<const char*>(name))) return createWithFile(name);
+            if (ZoFile::getResourcePath(name).getLength() > 0) return createWithFile(name);
             break;
         }
     }
