@@ -24,7 +24,7 @@ window_of() { # waits for the demo's window, prints its id
 }
 
 # 1. Drag from the follower's resting place (180, 576 in the window) to (300, 100).
-"$launcher" --size 360x640 --frames 150 --screenshot "$shot" &
+"$launcher" --demo engine --size 360x640 --frames 150 --screenshot "$shot" &
 pid=$!
 wid=$(window_of)
 sleep 0.3
@@ -46,7 +46,7 @@ fi
 # 2. Escape (the back key) ends a run that would otherwise go on for minutes, and the
 #    demo goes to the background (where a game saves) on the way out.
 log="$out/escape.log"
-"$launcher" --size 360x640 --frames 100000 >"$log" 2>&1 &
+"$launcher" --demo engine --size 360x640 --frames 100000 >"$log" 2>&1 &
 pid=$!
 wid=$(window_of)
 sleep 0.3

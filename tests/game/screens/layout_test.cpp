@@ -150,10 +150,13 @@ protected:
 
 TEST_F(MissingAsset, WithoutTheSplashPictureTheHomeScreenStillFollows) {
     withoutPicture("Default.png");
+    nbtest::LogCapture engineLog;
     nbtest::HostLogCapture hostLog;
     launch();
     EXPECT_NE(home(), nullptr);
-    EXPECT_EQ(hostLog.countContaining("Default.png"), 1u);
+    size_t naming = hostLog.countContaining("Default.png");
+    for (const std::string& line : engineLog.lines()) naming += line.find("Default.png") != std::string::npos;
+    EXPECT_EQ(naming, 1u);
 }
 
 TEST_F(MissingAsset, AMissingPictureLeavesItsElementOutWithOneLineAndTheScreenWorks) {
