@@ -5,7 +5,8 @@
 //   - FrameWhileMoving: every frame of a stretch of play (a move each 0.2 s: tiles slide
 //     0.1 s, then combine with their pop), as frames of 1/60 s.
 //   - FrameIdleBoard: a settled board, the baseline in the same process and state.
-// Each reports the median, the 99th percentile and the largest frame in counters. Headless
+// Each reports the median, the 99th percentile and the largest frame in counters, and the
+// whole process's CPU time (the GL driver's threads included) beside the wall time. Headless
 // on the software renderer by default; with NB_BENCH_WINDOWED=1 under Xvfb on the GL renderer:
 //   xvfb-run -a env NB_BENCH_WINDOWED=1 SDL_AUDIODRIVER=dummy taskset -c 0,1 build/rel/game_bench
 #include "game/rules/KoGrid.h"
@@ -137,7 +138,7 @@ void BM_InputToPhoton(benchmark::State& state) {
     }
     report(state, latencies);
 }
-BENCHMARK(BM_InputToPhoton)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InputToPhoton)->Iterations(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_FrameWhileMoving(benchmark::State& state) {
     Game& g = game();
@@ -152,7 +153,7 @@ void BM_FrameWhileMoving(benchmark::State& state) {
     }
     report(state, frameTimes);
 }
-BENCHMARK(BM_FrameWhileMoving)->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWhileMoving)->Iterations(1200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_FrameIdleBoard(benchmark::State& state) {
     Game& g = game();
@@ -166,7 +167,7 @@ void BM_FrameIdleBoard(benchmark::State& state) {
     }
     report(state, frameTimes);
 }
-BENCHMARK(BM_FrameIdleBoard)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameIdleBoard)->Iterations(600)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

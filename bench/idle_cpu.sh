@@ -15,7 +15,7 @@ exe="$build/numbrook"
 
 measure() { # label, env assignments...
   local label="$1"; shift
-  env "$@" SDL_AUDIODRIVER=dummy NB_ASSET_DIR="$build/assets" "$exe" --size 360x640 2>/dev/null &
+  env "$@" SDL_AUDIODRIVER=dummy NB_ASSET_DIR="$build/assets" "$exe" --demo engine --size 360x640 2>/dev/null &
   local pid=$!
   sleep 2 # start-up (window, font, music decoding) is not idle time
   local t0 s0 t1
