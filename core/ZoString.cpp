@@ -5,6 +5,7 @@
 #include "core/ZoPoolAllocator.h"
 #include "engine/core/Log.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,11 +76,8 @@ bool ZoString::beforeWrite(int n) {
 bool ZoString::cloneBeforeWrite() {
     SBufHeader* h = header();
     if (h->refCount <= 1) return true; // owned alone, or the empty buffer
-    ZoString copy;
-    if (!copy.allocBuf(h->length)) return false;
-    std::memcpy(copy.m_pText, m_pText, h->length);
-    copy.header()->length = h->length;
-    copy.header()->encoding = h->encoding;
+    ZoString copy = copyUnshared();
+    if (h->length > 0 && copy.isEmptyBuf()) return false; // no memory (logged)
     swap(copy);
     return true;
 }
@@ -98,11 +96,8 @@ void ZoString::share(const ZoString& other) {
     if (m_pText == other.m_pText) return;
     if (other.header()->refCount >= kMaxSharers) {
         // NOTE: the 16-bit count is full; this handle gets a private copy instead of wrapping it.
-        ZoString copy;
-        if (!copy.allocBuf(other.getLength())) return;
-        std::memcpy(copy.m_pText, other.m_pText, static_cast<size_t>(other.getLength()));
-        copy.header()->length = other.header()->length;
-        copy.header()->encoding = other.header()->encoding;
+        ZoString copy = other.copyUnshared();
+        if (other.getLength() > 0 && copy.isEmptyBuf()) return; // no memory (logged)
         swap(copy);
         return;
     }
@@ -526,6 +521,22 @@ ZoString ZoString::mid(int start, int count) const {
     r.header()->length = static_cast<uint16_t>(count);
     r.header()->encoding = header()->encoding;
     return r;
+}
+
+ZoString ZoString::copyUnshared() const {
+    ZoString copy;
+    const int len = getLength();
+    if (len == 0 || !copy.allocBuf(len)) return copy;
+    std::memcpy(copy.m_pText, m_pText, static_cast<size_t>(len));
+    copy.header()->length = header()->length;
+    copy.header()->encoding = header()->encoding;
+    return copy;
+}
+
+ZoString ZoString::right(int count) const {
+    // A start beyond the int range lies beyond the text all the same.
+    const int64_t start = static_cast<int64_t>(getLength()) - count;
+    return mid(start > INT_MAX ? INT_MAX : static_cast<int>(start), count);
 }
 
 namespace {

@@ -103,9 +103,14 @@ public:
     int trimRight(const char* text);
     void makeLower();
 
+    // The same text and encoding in a buffer of its own (count 1): a string to hand to
+    // another thread, sharing no count with this one.
+    ZoString copyUnshared() const;
+
     ZoString mid(int start, int count) const;
     ZoString left(int count) const { return mid(0, count); }
-    ZoString right(int count) const { return mid(getLength() - count, count); }
+    // mid(length - count, count), the start computed without overflow for any count.
+    ZoString right(int count) const;
 
     // Throw (when asked) an int 0 / a float 0 on text that is not a number.
     int asInt(bool throwOnInvalid = false, int defaultValue = 0) const;

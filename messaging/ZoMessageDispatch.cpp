@@ -6,11 +6,25 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 
+#include <exception>
 #include <string>
 
 ZoMessageDispatch* ZoMessageDispatch::_pShareDispatch = nullptr;
 
 namespace {
+const char* const kTag = "ZoMessageDispatch";
+
+// A listener or a release function that throws is logged; the delivery goes on.
+template <class F> void guarded(const char* what, int messageId, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ENG_WARN(kTag, "%s of message %d threw: %s", what, messageId, e.what());
+    } catch (...) {
+        ENG_WARN(kTag, "%s of message %d threw", what, messageId);
+    }
+}
+
 const std::string& pumpKey() {
     static const std::string key("ZoMessageDispatch::onTimerMessagePump");
     return key;
@@ -71,7 +85,27 @@ void ZoMessageDispatch::addListener(ListenerFunc function, int order) {
     m_pendingChanges.push_back(SMutabelListenerInfo{nullptr, std::move(function), true, order});
 }
 
+void ZoMessageDispatch::forgetListener(ZoMessageDispatchListener* listener) {
+    ZoMessageDispatch* dispatch = _pShareDispatch;
+    if (!dispatch || !listener) return;
+    dispatch->m_pendingChanges.remove_if([&](const SMutabelListenerInfo& c) { return c.listener == listener; });
+    if (!dispatch->isDelivering()) {
+        dispatch->m_listeners.remove_if([&](const SListenerInfo& l) { return l.listener == listener; });
+        return;
+    }
+    // A walk is under way: blank the entries (a blank entry is skipped) and drop them after it.
+    for (SListenerInfo& l : dispatch->m_listeners) {
+        if (l.listener != listener) continue;
+        l.listener = nullptr;
+        dispatch->m_bForgotten = true;
+    }
+}
+
 void ZoMessageDispatch::updateMutableListener() {
+    if (m_bForgotten) {
+        m_bForgotten = false;
+        m_listeners.remove_if([](const SListenerInfo& l) { return !l.listener && !l.function; });
+    }
     if (m_pendingChanges.empty()) return;
     for (SMutabelListenerInfo& change : m_pendingChanges) {
         if (!change.add) continue;
@@ -95,15 +129,29 @@ int ZoMessageDispatch::deliver(SZoMessageInfo& info) {
     for (SListenerInfo& l : m_listeners) {
         if (!info.propagate) break;
         if (l.listener)
-            result = l.listener->onZoMessageProcess(info);
+            guarded("a listener", info.messageId, [&] { result = l.listener->onZoMessageProcess(info); });
         else if (l.function)
-            result = l.function(info);
+            guarded("a listener", info.messageId, [&] { result = l.function(info); });
     }
-    if (info.propagate) m_defaultProcessor.processMessage(info);
+    if (info.propagate) guarded("the default processing", info.messageId, [&] { m_defaultProcessor.processMessage(info); });
+    return result;
+}
+
+int ZoMessageDispatch::sendFromOtherThread(const SZoMessageInfo& info) {
+    // The listeners run on the engine thread; this thread waits for their result.
+    int result = 0;
+    const bool delivered = eng::Director::getInstance()->runOnEngineThreadAndWait(
+        [&] { result = ZoMessageDispatch::shareDispatch()->sendMessage(info); });
+    if (!delivered) {
+        ENG_WARN(kTag, "message %d sent from another thread was not delivered: the engine's frame loop is not running",
+                 info.messageId);
+        return 0;
+    }
     return result;
 }
 
 int ZoMessageDispatch::sendMessage(SZoMessageInfo info) {
+    if (!eng::Director::getInstance()->isEngineThread()) return sendFromOtherThread(info);
     if (!isDelivering()) updateMutableListener();
     DepthGuard depth(m_nSendDepth);
     return deliver(info);
@@ -135,16 +183,29 @@ void ZoMessageDispatch::onTimerMessagePump(float) {
     updateMutableListener();
     DepthGuard depth(m_nPumpDepth);
     while (!taken.empty()) {
-        SZoMessageInfo& info = taken.front();
+        // Out of the queue before anything runs: whatever happens, it is delivered and
+        // released once.
+        SZoMessageInfo info = taken.front();
+        taken.pop_front();
         deliver(info);
         if (info.releaseParam1 && info.param1) {
-            info.releaseParam1(info.param1);
+            guarded("the release", info.messageId, [&] { info.releaseParam1(info.param1); });
             info.param1 = nullptr;
         }
         if (info.releaseParam2 && info.param2) {
-            info.releaseParam2(info.param2);
+            guarded("the release", info.messageId, [&] { info.releaseParam2(info.param2); });
             info.param2 = nullptr;
         }
-        taken.pop_front();
     }
+}
+
+ZoString* ZoMessageDispatch::newMarshalCopy(const ZoString& value) {
+    return ZoPoolAllocator::newObject<ZoString>(value.copyUnshared());
+}
+
+ZoStringList* ZoMessageDispatch::newMarshalCopy(const ZoStringList& value) {
+    ZoStringList* copy = ZoPoolAllocator::newObject<ZoStringList>();
+    if (!copy) return nullptr;
+    for (int i = 0; i < value.getCount(); ++i) copy->add(value[i].copyUnshared());
+    return copy;
 }

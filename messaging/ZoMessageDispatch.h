@@ -3,18 +3,25 @@
 // engine's scheduler runs once per frame. Listeners are called highest order
 // first (equal orders in the order they were added) and stop a message by
 // clearing its propagate flag; what is not stopped ends in the default processor.
-// Depends on: engine Ref, Director and Scheduler; core/ZoSTLAllocator.h;
+// Depends on: engine Ref, Director and Scheduler; core/ZoSTLAllocator.h, ZoString, ZoStringList;
 // messaging/SZoMessageInfo.h, ZoMessageDispatchListener.h, ZoMessageDefaultProcessor.h.
 //
 // NOTE: listener changes requested while a delivery runs take effect at the next pump
 // (or the next send that is not nested in a delivery), never in the middle of a walk.
-// NOTE: engine thread only, except postMessage / postMarshalMessage: a post from another
-// thread is handed to the engine thread through Director::runOnEngineThread and queued
-// there, before that frame's pump.
+// NOTE: engine thread only, except postMessage / postMarshalMessage and sendMessage.
+// A post from another thread is handed to the engine thread through
+// Director::runOnEngineThread and queued there, before that frame's pump. A send from
+// another thread runs on the engine thread while the caller waits for its result
+// (Director::runOnEngineThreadAndWait); with no frame loop running it is not delivered and
+// returns 0, with one log line. Nothing of the dispatch is locked.
+// NOTE: a listener that throws is logged and skipped; the message goes on to the others.
+// A listener object that is destroyed is never called again, even in the delivery that runs.
 #pragma once
 
 #include "core/ZoPoolAllocator.h"
 #include "core/ZoSTLAllocator.h"
+#include "core/ZoString.h"
+#include "core/ZoStringList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "messaging/SZoMessageInfo.h"
@@ -39,13 +46,16 @@ public:
     // A function listener has no identity and cannot be removed; it joins at the next delivery.
     void addListener(ListenerFunc function, int order);
 
-    // Delivers a copy now; returns the last called listener's value (0 when none was called).
+    // Delivers a copy now; returns the last called listener's value (0 when none was called,
+    // or when it came from another thread while no frame loop runs).
     int sendMessage(SZoMessageInfo info);
     int sendMessage(int id, void* param1, void* param2);
     // Queues a copy for the next pump.
     void postMessage(const SZoMessageInfo& info);
     void postMessage(int id, void* param1, void* param2);
-    // Posts id with param1 pointing at a pool copy of value, destroyed after delivery.
+    // Posts id with param1 pointing at a pool copy of value, destroyed after delivery. The
+    // copy of a ZoString (or a ZoStringList) has buffers of its own, made on the calling
+    // thread: no count is shared with the caller's string.
     template <typename T> void postMarshalMessage(int id, const T& value);
 
     // The pump: delivers the messages posted before it, oldest first.
@@ -71,6 +81,8 @@ private:
     };
     template <typename T> using PoolList = std::list<T, ZoSTLAllocator<T>>;
 
+    friend class ZoMessageDispatchListener;
+
     ZoMessageDispatch() = default;
     ~ZoMessageDispatch() override = default;
 
@@ -78,7 +90,13 @@ private:
     void updateMutableListener();
     bool isDelivering() const { return m_nPumpDepth != 0 || m_nSendDepth != 0; }
     int deliver(SZoMessageInfo& info);
+    int sendFromOtherThread(const SZoMessageInfo& info);
     void armPump();
+    // From the listener's destructor: no entry of it is called or applied again.
+    static void forgetListener(ZoMessageDispatchListener* listener);
+    template <typename T> static T* newMarshalCopy(const T& value) { return ZoPoolAllocator::newObject<T>(value); }
+    static ZoString* newMarshalCopy(const ZoString& value);
+    static ZoStringList* newMarshalCopy(const ZoStringList& value);
     template <typename T> static void releaseMarshal(void* p) {
         ZoPoolAllocator::deleteObject(static_cast<T*>(p));
     }
@@ -90,12 +108,13 @@ private:
     ZoMessageDefaultProcessor m_defaultProcessor;
     int m_nPumpDepth = 0;
     int m_nSendDepth = 0;
+    bool m_bForgotten = false; // entries of destroyed listeners wait for the end of a delivery
 
     static ZoMessageDispatch* _pShareDispatch;
 };
 
 template <typename T> void ZoMessageDispatch::postMarshalMessage(int id, const T& value) {
-    T* copy = ZoPoolAllocator::newObject<T>(value);
+    T* copy = newMarshalCopy(value);
     if (!copy) {
         ENG_WARN("ZoMessageDispatch", "message %d dropped: no memory for its argument", id);
         return;

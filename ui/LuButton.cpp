@@ -50,8 +50,5 @@ bool LuButton::initWithFileName(const std::string& upFile, const std::string& do
 
 void LuButton::setVisible(bool visible) {
     LuEntity::setVisible(visible);
-    if (visible)
-        resume();
-    else
-        pause();
+    setUnitsHeld(!visible);
 }

@@ -27,11 +27,9 @@ public:
     virtual bool initWithFileName(const std::string& upFile, const std::string& downFile, eng::Ref* target,
                                   LuMenuHandler handler);
 
-    // Shows and resumes, or hides and pauses: a hidden button takes no touches.
-    // NOTE: the pauses nest. setVisible(false) twice, then setVisible(true) once, leaves a
-    // VISIBLE button that still takes NO touches; it needs a second setVisible(true).
-    // NOTE: entering the stage undoes one pause, so a button hidden before it is on the stage
-    // takes touches (while still invisible) once it enters; hide it after adding it.
+    // Shows or hides; a hidden button takes no touches. Visibility is a state, not a counted
+    // pause: one show undoes any number of hides, and entering the stage does not undo a
+    // hide. A visible button takes touches while it is not paused (its screen's pause).
     void setVisible(bool visible) override;
 
 protected:

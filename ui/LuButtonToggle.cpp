@@ -71,8 +71,5 @@ void LuButtonToggle::click() {
 
 void LuButtonToggle::setVisible(bool visible) {
     LuEntity::setVisible(visible);
-    if (visible)
-        resume();
-    else
-        pause();
+    setUnitsHeld(!visible);
 }

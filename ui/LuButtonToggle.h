@@ -43,10 +43,6 @@ public:
     void click();
 
     // As LuButton::setVisible.
-    // NOTE: the pauses nest. setVisible(false) twice, then setVisible(true) once, leaves a
-    // VISIBLE switch that still takes NO touches; it needs a second setVisible(true).
-    // NOTE: entering the stage undoes one pause, so a switch hidden before it is on the stage
-    // takes touches (while still invisible) once it enters; hide it after adding it.
     void setVisible(bool visible) override;
 
     LuToggleAdapter* getToggleAdapter() const { return _toggleAdapter; }

@@ -12,7 +12,15 @@ LuEntity* LuEntity::create() {
     return luCreated(entity, entity->init());
 }
 
-LuEntity::~LuEntity() = default; // the units are not ours
+LuEntity::~LuEntity() {
+    // The units are not ours; only the life token is told.
+    if (_life) *_life = false;
+}
+
+std::shared_ptr<const bool> LuEntity::getLifeToken() {
+    if (!_life) _life = std::make_shared<bool>(true);
+    return _life;
+}
 
 bool LuEntity::init() {
     if (!eng::Node::init()) return false;
@@ -38,6 +46,26 @@ void LuEntity::updateContentSize() {
 }
 
 void LuEntity::forcePause() {
+    _unitsForcePaused = true;
+    if (!_unitsHeld) pauseUnits();
+}
+
+void LuEntity::forceResume() {
+    _unitsForcePaused = false;
+    if (!_unitsHeld) resumeUnits();
+}
+
+void LuEntity::setUnitsHeld(bool held) {
+    if (held == _unitsHeld) return;
+    _unitsHeld = held;
+    if (_unitsForcePaused) return; // the count keeps them paused either way
+    if (held)
+        pauseUnits();
+    else
+        resumeUnits();
+}
+
+void LuEntity::pauseUnits() {
     const std::size_t count = _units.size();
     for (std::size_t i = 0; i < count && i < _units.size(); ++i) {
         LuInterfaceUnit* unit = _units[i];
@@ -48,7 +76,7 @@ void LuEntity::forcePause() {
     }
 }
 
-void LuEntity::forceResume() {
+void LuEntity::resumeUnits() {
     const std::size_t count = _units.size();
     for (std::size_t i = 0; i < count && i < _units.size(); ++i) {
         LuInterfaceUnit* unit = _units[i];

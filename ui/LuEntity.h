@@ -7,6 +7,7 @@
 #include "ui/LuInterfaceUnit.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class LuEntity : public eng::Node, public LuInterfaceUnit {
@@ -59,6 +60,10 @@ public:
     // also a child gets it twice).
     void setOpacity(uint8_t opacity) override;
 
+    // False once the entity is destroyed: a holder that keeps no reference (an invocation
+    // aimed at the screen it sits on) tells from it whether the entity still exists.
+    std::shared_ptr<const bool> getLifeToken();
+
     void onEnter() override;
     void onExit() override;
 
@@ -71,9 +76,19 @@ protected:
     // leave the count and the units alone.
     void setStageKeepsPauseCount(bool keep) { _stageKeepsPauseCount = keep; }
 
+    // A reason of its own, outside the count, to keep the units paused (a hidden button):
+    // the units run only while it is off and the count is 0, whatever the order of calls.
+    void setUnitsHeld(bool held);
+    bool areUnitsHeld() const { return _unitsHeld; }
+
 private:
     int _pauseCount = 0;
     std::vector<LuInterfaceUnit*> _units;
     bool _stageKeepsPauseCount = false;
     bool _inStageEvent = false;
+    bool _unitsHeld = false;
+    bool _unitsForcePaused = false; // where the last forcePause / forceResume left the units
+    std::shared_ptr<bool> _life;    // made on first request
+    void pauseUnits();
+    void resumeUnits();
 };

@@ -9,24 +9,20 @@ LuInvocationMenu* LuInvocationMenu::createWithTargetedAction(eng::Ref* target, L
     return luCreated(invocation, invocation->initWithTargetedAction(target, std::move(handler)));
 }
 
-LuInvocationMenu::~LuInvocationMenu() {
-    if (_target) _target->release();
-}
-
 bool LuInvocationMenu::initWithTargetedAction(eng::Ref* target, LuMenuHandler handler) {
     if (!eng::Node::init()) return false;
     if (!target || handler.empty()) {
         ENG_WARN("LuInvocationMenu", "no target or no handler");
         return false;
     }
-    eng::safeAssign(_target, target);
+    _target.reset(target);
     _handler = std::move(handler);
     return true;
 }
 
 void LuInvocationMenu::invoke() {
-    if (!_target) return;
-    eng::Ref* target = _target;
+    eng::Ref* target = _target.get();
+    if (!target) return;
     target->retain();
     _handler(target, getParent());
     // Released at the end of the frame: a handler that replaces the screen holding this
@@ -34,11 +30,7 @@ void LuInvocationMenu::invoke() {
     target->autorelease();
 }
 
-void LuInvocationMenu::cleanup() {
-    eng::Node::cleanup();
-    if (_target) {
-        eng::Ref* target = _target;
-        _target = nullptr;
-        target->release();
-    }
+void LuInvocationMenu::onEnter() {
+    eng::Node::onEnter();
+    _target.settle(this);
 }

@@ -1,9 +1,11 @@
 // The invocation of a button: calls the target's handler with the invocation's parent node
-// (the button) as the sender. Holds one reference to the target.
+// (the button) as the sender. Holds one reference to the target
+// (none to a screen it sits on, LuInvocationTarget).
 // Depends on: engine Node, LuInterfaceInvocation, LuMenuHandler.
 #pragma once
 
 #include "engine/core/Node.h"
+#include "ui/LuInvocationTarget.h"
 #include "ui/LuInterfaceInvocation.h"
 #include "ui/LuMenuHandler.h"
 
@@ -19,19 +21,19 @@ public:
     // Calls the handler on the target, the sender being this node's parent. No target: nothing.
     void invoke() override;
 
-    eng::Ref* getTarget() const { return _target; }
+    // Null when there is none, or the target is gone.
+    eng::Ref* getTarget() const { return _target.get(); }
 
-    // NOTE: clean-up (removal with clean-up, a screen popped) drops the target reference, and
-    // the invocation then does nothing. The usual target is the screen that holds the
-    // button: a reference kept until destruction would be a cycle that keeps every popped
-    // screen alive.
-    void cleanup() override;
+    // Settles how the target is held (LuInvocationTarget): a button aimed at the screen it
+    // sits on holds no reference to it, so a popped screen is freed, and one pushed again
+    // still works.
+    void onEnter() override;
 
 protected:
     LuInvocationMenu() = default;
-    ~LuInvocationMenu() override;
+    ~LuInvocationMenu() override = default;
 
 private:
-    eng::Ref* _target = nullptr; // one reference
+    LuInvocationTarget _target;
     LuMenuHandler _handler;
 };

@@ -9,24 +9,20 @@ LuInvocationPoint* LuInvocationPoint::createWithTargetedAction(eng::Ref* target,
     return luCreated(invocation, invocation->initWithTargetedAction(target, std::move(handler)));
 }
 
-LuInvocationPoint::~LuInvocationPoint() {
-    if (_target) _target->release();
-}
-
 bool LuInvocationPoint::initWithTargetedAction(eng::Ref* target, LuPointHandler handler) {
     if (!eng::Node::init()) return false;
     if (!target || handler.empty()) {
         ENG_WARN("LuInvocationPoint", "no target or no handler");
         return false;
     }
-    eng::safeAssign(_target, target);
+    _target.reset(target);
     _handler = std::move(handler);
     return true;
 }
 
 void LuInvocationPoint::invoke(const eng::Vec2& point) {
-    if (!_target) return;
-    eng::Ref* target = _target;
+    eng::Ref* target = _target.get();
+    if (!target) return;
     target->retain();
     _handler(target, point);
     // Released at the end of the frame: a handler that replaces the screen holding this
@@ -34,11 +30,7 @@ void LuInvocationPoint::invoke(const eng::Vec2& point) {
     target->autorelease();
 }
 
-void LuInvocationPoint::cleanup() {
-    eng::Node::cleanup();
-    if (_target) {
-        eng::Ref* target = _target;
-        _target = nullptr;
-        target->release();
-    }
+void LuInvocationPoint::onEnter() {
+    eng::Node::onEnter();
+    _target.settle(this);
 }

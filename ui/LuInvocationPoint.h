@@ -1,9 +1,11 @@
 // An invocation with a point (drag-or-click positions): calls the target's handler with a
-// copy of the point. Holds one reference to the target.
+// copy of the point. Holds one reference to the target
+// (none to a screen it sits on, LuInvocationTarget).
 // Depends on: engine Node, LuInterfaceInvocationPoint, LuPointHandler.
 #pragma once
 
 #include "engine/core/Node.h"
+#include "ui/LuInvocationTarget.h"
 #include "ui/LuInterfaceInvocationPoint.h"
 #include "ui/LuPointHandler.h"
 
@@ -19,19 +21,19 @@ public:
     virtual bool initWithTargetedAction(eng::Ref* target, LuPointHandler handler);
     void invoke(const eng::Vec2& point) override;
 
-    eng::Ref* getTarget() const { return _target; }
+    // Null when there is none, or the target is gone.
+    eng::Ref* getTarget() const { return _target.get(); }
 
-    // NOTE: clean-up (removal with clean-up, a screen popped) drops the target reference, and
-    // the invocation then does nothing. The usual target is the screen that holds the
-    // button: a reference kept until destruction would be a cycle that keeps every popped
-    // screen alive.
-    void cleanup() override;
+    // Settles how the target is held (LuInvocationTarget): a button aimed at the screen it
+    // sits on holds no reference to it, so a popped screen is freed, and one pushed again
+    // still works.
+    void onEnter() override;
 
 protected:
     LuInvocationPoint() = default;
-    ~LuInvocationPoint() override;
+    ~LuInvocationPoint() override = default;
 
 private:
-    eng::Ref* _target = nullptr; // one reference
+    LuInvocationTarget _target;
     LuPointHandler _handler;
 };

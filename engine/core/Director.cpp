@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
+#include <memory>
 
 namespace eng {
 namespace {
@@ -184,14 +186,77 @@ void Director::runOnEngineThread(std::function<void()> fn) {
     _queue.push_back(std::move(fn));
 }
 
-bool Director::isEngineThread() const {
+namespace {
+// One waited call: the caller sleeps until the engine thread has run it, or until the last
+// copy of its queued function is destroyed unrun (a cleared queue).
+struct WaitedCall {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool ran = false;
+    void finish(bool hasRun) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (finished) return;
+        finished = true;
+        ran = hasRun;
+        done.notify_all();
+    }
+};
+struct WaitedCallTicket {
+    std::shared_ptr<WaitedCall> call;
+    ~WaitedCallTicket() {
+        if (call) call->finish(false);
+    }
+};
+} // namespace
+
+bool Director::runOnEngineThreadAndWait(const std::function<void()>& fn) {
+    if (!fn) return false;
+    if (isEngineThread()) {
+        fn();
+        return true;
+    }
+    auto call = std::make_shared<WaitedCall>();
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        if (!_frameLoopRunning) return false;
+        auto ticket = std::make_shared<WaitedCallTicket>();
+        ticket->call = call;
+        // NOTE: `fn` lives on the caller's stack; the caller waits until it has run or the
+        // last copy of this function (holding the ticket) is gone, so it is never reached late.
+        _queue.push_back([ticket, &fn] {
+            struct Finish {
+                WaitedCall& call;
+                ~Finish() { call.finish(true); }
+            } finish{*ticket->call};
+            fn();
+        });
+    }
+    std::unique_lock<std::mutex> lock(call->mutex);
+    call->done.wait(lock, [&] { return call->finished; });
+    return call->ran;
+}
+
+void Director::beginFrameLoop() {
     std::lock_guard<std::mutex> lock(_queueMutex);
-    return std::this_thread::get_id() == _engineThread;
+    _frameLoopRunning = true;
+}
+
+void Director::endFrameLoop() {
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        _frameLoopRunning = false;
+    }
+    // Whatever was queued while the loop ran still runs: a waiting caller gets its answer.
+    drainQueue();
+}
+
+bool Director::isEngineThread() const {
+    return std::this_thread::get_id() == _engineThread.load(std::memory_order_acquire);
 }
 
 void Director::setEngineThread() {
-    std::lock_guard<std::mutex> lock(_queueMutex);
-    _engineThread = std::this_thread::get_id();
+    _engineThread.store(std::this_thread::get_id(), std::memory_order_release);
 }
 
 // --- platform and metrics ---------------------------------------------------------------
@@ -281,9 +346,10 @@ void Director::reset() {
     scheduleActionManager();
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
-        _queue.clear();
-        _engineThread = std::this_thread::get_id();
+        _queue.clear(); // a caller waiting on a cleared function is told it did not run
+        _frameLoopRunning = false;
     }
+    setEngineThread();
     // Dropping scenes can park more objects; drain until the pool stays empty.
     AutoreleasePool* pool = AutoreleasePool::getInstance();
     for (int i = 0; i < 16 && pool->getObjectCount() > 0; ++i) pool->drain();

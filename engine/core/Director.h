@@ -14,6 +14,7 @@
 
 #include "engine/core/Types.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -73,8 +74,21 @@ public:
     // --- threads ------------------------------------------------------------------------
     // Queues `fn` for step 2 of a coming frame; callable from any thread.
     void runOnEngineThread(std::function<void()> fn);
+    // Runs `fn` on the engine thread and waits until it has run: at once on the engine
+    // thread; from another thread through the queue of step 2, but only while a frame loop
+    // runs (it drains the queue also while the animation is stopped). With no frame loop
+    // running it runs nothing and returns false at once: the engine thread may be busy
+    // outside a frame, or gone, and a wait could last for ever. False also when the queue
+    // was cleared before `fn` ran.
+    // NOTE: the engine thread must never wait for a thread that is inside this call.
+    bool runOnEngineThreadAndWait(const std::function<void()>& fn);
+    // The frame loop brackets itself with these (runApplication; tests and tools that step
+    // frames for other threads). endFrameLoop runs what is still queued, so no caller is
+    // left waiting. Engine thread only.
+    void beginFrameLoop();
+    void endFrameLoop();
     // The engine thread is the one that first used the Director (or called
-    // setEngineThread()).
+    // setEngineThread()). Lock-free.
     bool isEngineThread() const;
     void setEngineThread();
 
@@ -133,7 +147,8 @@ private:
 
     mutable std::mutex _queueMutex;
     std::vector<std::function<void()>> _queue;
-    std::thread::id _engineThread;
+    bool _frameLoopRunning = false; // guarded by _queueMutex
+    std::atomic<std::thread::id> _engineThread;
 
     Platform* _platform = nullptr;
     Surface* _surface = nullptr;

@@ -40,6 +40,21 @@ void stepSafely(Director* d, float dt) {
     }
 }
 
+// Other threads may wait for the engine thread only while the loop runs: it drains the
+// run-on-engine-thread queue every period, also with the animation stopped.
+class FrameLoopBracket {
+public:
+    explicit FrameLoopBracket(Director* d) : _d(d) { _d->beginFrameLoop(); }
+    ~FrameLoopBracket() { end(); }
+    void end() {
+        if (_d) _d->endFrameLoop();
+        _d = nullptr;
+    }
+
+private:
+    Director* _d;
+};
+
 void shutDown(Director* d) {
     Surface* surface = d->getSurface();
     d->reset();
@@ -76,6 +91,7 @@ int run(Application& app, const RunOptions& options) {
     if (!options.screenshot.empty() && options.frames <= 0)
         ENG_WARN(kTag, "--screenshot needs --frames; no screenshot will be written");
 
+    FrameLoopBracket loop(d);
     double last = surface->getTime();
     double next = last;
     unsigned long long frame = 0;
@@ -130,6 +146,7 @@ int run(Application& app, const RunOptions& options) {
         surface->saveScreenshot(options.screenshot);
         surface->requestScreenshot("");
     }
+    loop.end();
     ENG_LOG(kTag, "ran %llu frames", frame);
     shutDown(d);
     return 0;

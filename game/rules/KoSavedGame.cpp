@@ -84,7 +84,7 @@ bool KoSavedGame::read(const eng::SettingsStore& store, int columns, int rows, s
         return fail("GameSimpleGrid holds " + std::to_string(loaded.simpleGrid.size()) + " cells, not " +
                     std::to_string(columns * rows));
     for (int v : loaded.simpleGrid)
-        if (v != 0 && !KoTileValue::isTileValue(v))
+        if (v != 0 && !KoTileValue::isBoardValue(v))
             return fail("GameSimpleGrid holds the value " + std::to_string(v));
 
     const std::string queueText = store.getStringForKey(kTileQueueKey, "");
@@ -93,7 +93,7 @@ bool KoSavedGame::read(const eng::SettingsStore& store, int columns, int rows, s
         if (entry < 1 || entry > 4) return fail("GameTileQueue holds the entry " + std::to_string(entry));
 
     loaded.nextTile = store.getIntegerForKey(kNextTileKey, 0);
-    if (!KoTileValue::isTileValue(loaded.nextTile))
+    if (!KoTileValue::isBoardValue(loaded.nextTile))
         return fail("GameNextTile holds the value " + std::to_string(loaded.nextTile));
 
     loaded.isFinished = store.getBoolForKey(kIsFinishedKey, false);

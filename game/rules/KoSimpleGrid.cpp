@@ -1,6 +1,7 @@
 // Simple-grid slides. Depends on nothing.
 #include "game/rules/KoSimpleGrid.h"
 
+#include <climits>
 #include <cstddef>
 
 void KoSimpleGrid::carry(std::vector<int>& grid, int columns, int rows, int x, int y, int dx, int dy) {
@@ -18,7 +19,8 @@ void KoSimpleGrid::carry(std::vector<int>& grid, int columns, int rows, int x, i
             y = ny;
             continue;
         }
-        if (v == t || (v == 1 && t == 2) || (v == 2 && t == 1)) {
+        // A sum an int cannot hold blocks like an unequal tile.
+        if ((v == t || (v == 1 && t == 2) || (v == 2 && t == 1)) && t > 0 && v <= INT_MAX - t) {
             at(nx, ny) = v + t;
             at(x, y) = 0;
         }

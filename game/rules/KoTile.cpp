@@ -13,6 +13,7 @@
 #include "engine/sdl/Sprite.h"
 #include "ui/LuLabel.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -127,8 +128,15 @@ bool KoTile::isMarge(const KoTile* other) const {
 
 void KoTile::marge(const KoTile* other) {
     if (!other) return;
-    _value += other->getValue();
-    _level += 1;
+    const int64_t sum = static_cast<int64_t>(_value) + other->getValue();
+    if (sum <= KoTileValue::kMaxValue) {
+        _value = static_cast<int>(sum);
+        _level += 1;
+    } else {
+        // Only a pair that isMarge refuses gets here: cap it rather than overflow.
+        _value = KoTileValue::kMaxValue;
+        _level = KoTileValue::levelForValue(_value);
+    }
     updateScreen();
     scaleAction(0);
 }

@@ -45,6 +45,7 @@ public:
     // 1 with 2 in either order, or two equal values of 3 or more.
     bool isMarge(const KoTile* other) const;
     // Absorbs `other`: value added, level + 1, new look, pop. The caller removes `other`.
+    // The value never exceeds KoTileValue::kMaxValue, even for a pair isMarge refuses.
     void marge(const KoTile* other);
     // Tints the box by value.
     void setTileColor();

@@ -39,7 +39,7 @@ int KoTileValue::scoreForLevel(int level) {
 bool KoTileValue::isMarge(int value, int otherValue) {
     if ((otherValue == 2 && value == 1) || (otherValue == 1 && value == 2)) return true;
     if (value <= 2 || otherValue <= 2) return false;
-    return value == otherValue;
+    return value == otherValue && value <= kMaxValue / 2;
 }
 
 bool KoTileValue::isTileValue(int value) {

@@ -189,8 +189,8 @@ TEST_F(ButtonTest, NullTargetOrEmptyHandlerGivesNoButton) {
     EXPECT_EQ(LuInvocationPoint::createWithTargetedAction(target, LuPointHandler()), nullptr);
 }
 
-// NOTE: hiding nests: two hides need two shows before touches count again.
-TEST_F(ButtonTest, HiddenTwiceShownOnceIsVisibleButTakesNoTouches) {
+// Visibility is a state, not a counted pause: one show undoes any number of hides.
+TEST_F(ButtonTest, HiddenTwiceShownOnceIsVisibleAndTakesTouches) {
     LuButton* b = button();
     ASSERT_NE(b, nullptr);
     b->setVisible(false);
@@ -200,10 +200,57 @@ TEST_F(ButtonTest, HiddenTwiceShownOnceIsVisibleButTakesNoTouches) {
     b->setVisible(true);
     EXPECT_TRUE(b->isVisible());
     tap(kAt);
-    EXPECT_TRUE(target->senders.empty());
+    EXPECT_EQ(target->senders.size(), 1u);
     b->setVisible(true);
     tap(kAt);
-    EXPECT_EQ(target->senders.size(), 1u);
+    EXPECT_EQ(target->senders.size(), 2u);
+}
+
+// Touchability follows visibility and the holder's pause whatever the order of the calls:
+// h = hide, s = show, e = the holder enters the stage, x = it leaves, p / r = the holder is
+// paused / resumed (the counted pause a screen passes on).
+TEST_F(ButtonTest, TouchabilityFollowsVisibilityAndPauseInAnyOrder) {
+    struct Case {
+        const char* steps;
+        bool visible, touchable;
+    } cases[] = {
+        {"e", true, true},       {"he", false, false},    {"hes", true, true},     {"hhse", true, true},
+        {"ehxe", false, false},  {"ehxes", true, true},   {"ep", true, false},     {"epr", true, true},
+        {"ehps", true, false},   {"ehpsr", true, true},   {"hepsr", true, true},   {"epphsrr", true, true},
+        {"epphsr", true, false}, {"ehpr", false, false},  {"sse", true, true},     {"exhshe", false, false},
+    };
+    for (bool isToggle : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(isToggle ? "switch " : "button ") + c.steps);
+            LuEntity* holder = LuEntity::create();
+            holder->retain();
+            LuEntity* b = nullptr;
+            if (isToggle)
+                b = LuButtonToggle::createWithFileName("on-up.png", "on-down.png", "off-up.png", "off-down.png",
+                                                       target, &Target::onTap);
+            else
+                b = LuButton::createWithFileName("up.png", "down.png", target, &Target::onTap);
+            ASSERT_NE(b, nullptr);
+            b->setPosition(kAt);
+            holder->addChild(b);
+            for (const char* step = c.steps; *step; ++step) {
+                switch (*step) {
+                case 'h': b->setVisible(false); break;
+                case 's': b->setVisible(true); break;
+                case 'e': scene->addChild(holder); break;
+                case 'x': scene->removeChild(holder, false); break;
+                case 'p': holder->pause(); break;
+                case 'r': holder->resume(); break;
+                }
+            }
+            target->senders.clear();
+            tap(kAt);
+            EXPECT_EQ(b->isVisible(), c.visible);
+            EXPECT_EQ(target->senders.size(), c.touchable ? 1u : 0u);
+            scene->removeChild(holder, true);
+            holder->release();
+        }
+    }
 }
 
 TEST_F(ButtonTest, HiddenSwitchTakesNoTouches) {
@@ -228,15 +275,22 @@ TEST_F(ButtonTest, HandlerMayBeVirtual) {
     EXPECT_TRUE(derived->senders.empty());
 }
 
-TEST_F(ButtonTest, InvocationHoldsItsTargetUntilCleanUp) {
+TEST_F(ButtonTest, InvocationHoldsAnOutsideTargetUntilItIsDestroyed) {
+    step(); // the target's creation reference goes
     const unsigned before = target->getReferenceCount();
     LuButton* b = button();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(target->getReferenceCount(), before + 1);
     b->retain();
-    scene->removeChild(b, true); // clean-up drops the reference: no cycle with a screen
-    EXPECT_EQ(target->getReferenceCount(), before);
+    scene->removeChild(b, true);
+    EXPECT_EQ(target->getReferenceCount(), before + 1) << "clean-up does not cut the button off";
+    scene->addChild(b);
+    tap(kAt);
+    EXPECT_EQ(target->senders.size(), 1u);
+    scene->removeChild(b, true);
     b->release();
+    step();
+    EXPECT_EQ(target->getReferenceCount(), before) << "dropped with the invocation";
 }
 
 TEST_F(ButtonTest, HandlerThatRemovesItsOwnButtonIsSafe) {
@@ -292,6 +346,61 @@ TEST_F(ButtonTest, ScreenWithAButtonAimedAtItselfIsFreedOncePopped) {
     EXPECT_FALSE(closedByItsButton) << "kept until the frame ends";
     step();
     EXPECT_TRUE(closedByItsButton);
+}
+
+// A screen kept by its owner while it is off the stack: popped, it keeps working buttons
+// when pushed again, and it is freed once the owner lets it go.
+class ReusedView : public LuView {
+public:
+    static ReusedView* create(bool* destroyed, int* taps) {
+        auto* v = new ReusedView();
+        v->_destroyed = destroyed;
+        v->_taps = taps;
+        v->init();
+        v->autorelease();
+        if (LuButton* b = LuButton::createWithFileName("up.png", "down.png", v, &ReusedView::onTap)) {
+            b->setPosition(kAt);
+            v->addChild(b);
+        }
+        if (LuButtonToggle* t = LuButtonToggle::createWithFileName("on-up.png", "off-up.png", v,
+                                                                   LuMenuHandler(&ReusedView::onTap))) {
+            t->setPosition(kAt + eng::Vec2(0, 100));
+            v->addChild(t);
+        }
+        return v;
+    }
+    void onTap(eng::Ref*) { ++*_taps; }
+
+protected:
+    ~ReusedView() override { *_destroyed = true; }
+
+private:
+    bool* _destroyed = nullptr;
+    int* _taps = nullptr;
+};
+
+TEST_F(ButtonTest, ScreenPushedAgainKeepsLiveButtonsAndIsStillFreed) {
+    LuScene* lu = LuScene::getInstance();
+    scene->addChild(lu);
+    bool destroyed = false;
+    int taps = 0;
+    ReusedView* v = ReusedView::create(&destroyed, &taps);
+    v->retain(); // the owner's
+    for (int round = 0; round < 3; ++round) {
+        lu->pushView(v);
+        step();
+        tap(kAt);
+        tap(kAt + eng::Vec2(0, 100));
+        EXPECT_EQ(taps, 2 * (round + 1)) << "round " << round;
+        lu->popView();
+        step();
+        EXPECT_FALSE(destroyed);
+    }
+    const unsigned held = v->getReferenceCount();
+    EXPECT_EQ(held, 1u) << "only the owner holds the popped screen";
+    v->release();
+    step();
+    EXPECT_TRUE(destroyed);
 }
 
 TEST_F(ButtonTest, ShadowPressedLookIsABlackCopyAtOpacity100) {
@@ -375,8 +484,8 @@ TEST_F(ButtonTest, PointInvocationPassesThePoint) {
     invocation->invoke({3, 4});
     EXPECT_EQ(target->points, (std::vector<eng::Vec2>{{3, 4}}));
     invocation->cleanup();
-    invocation->invoke({5, 6}); // no target any more
-    EXPECT_EQ(target->points.size(), 1u);
+    invocation->invoke({5, 6}); // clean-up does not cut the invocation off
+    EXPECT_EQ(target->points.size(), 2u);
 }
 
 } // namespace
