@@ -13,6 +13,14 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(BSD REQUIRED IMPORTED_TARGET libbsd)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
+# JNI and Java (host bridge, desktop host)
+if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
+  set(ENV{JAVA_HOME} /usr/lib/jvm/java-17-openjdk-amd64)
+endif()
+find_package(Java 17 REQUIRED COMPONENTS Development)
+include(UseJava)
+find_package(JNI REQUIRED COMPONENTS JVM)
+
 if(NB_BUILD_TESTS)
   find_package(GTest REQUIRED)
   find_package(benchmark REQUIRED)
@@ -24,4 +32,4 @@ set(NB_ENGINE_CORE_LIBS
 set(NB_THIRD_PARTY_LIBS
     SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
     nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP PkgConfig::BSD PkgConfig::CURL
-    Threads::Threads)
+    Threads::Threads JNI::JNI)

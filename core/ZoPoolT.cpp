@@ -1,8 +1,9 @@
 // ZoPoolT: pooled actions and sprites.
-// Depends on: core/ZwObjectFactory.h; the engine's actions, sprite, sprite-frame cache
+// Depends on: core/ZwObjectFactory.h, core/ZoFile.h; the engine's actions, sprite, sprite-frame cache
 // and file utilities.
 #include "core/ZoPoolT.h"
 
+#include "core/ZoFile.h"
 #include "core/ZwObjectFactory.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/core/FileUtils.h"
@@ -14,6 +15,10 @@
 #include "engine/actions/Spawn.h"
 #include "engine/sdl/Sprite.h"
 #include "engine/sdl/SpriteFrameCache.h"
+#include "engine/sdl/Texture.h"
+#include "engine/sdl/TextureCache.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,19 +90,59 @@ eng::Hide* ZoPoolT<eng::Hide>::create() {
 
 ZoString ZoPoolT<eng::Sprite>::resolveImagePath(const ZoString& file) {
     if (file.getLength() == 0) return ZoString();
-    const std::string path =
-        eng::FileUtils::getInstance()->fullPathForFilename(static_cast<const char*>(file));
-    if (path.empty()) {
-        ENG_WARN("ZoPoolT", "can't found file: %s", static_cast<const char*>(file));
-        return ZoString();
-    }
-    return ZoString(path);
+    return ZoFile::getImageFullPathFile(file);
 }
 
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A picture of the writable folder, kept in the texture cache under its path; null when it
+// is missing or cannot be decoded.
+eng::Texture* writableTexture(const std::string& path) {
+    if (!isRegularFile(path)) return nullptr;
+    eng::TextureCache* cache = eng::TextureCache::getInstance();
+    if (eng::Texture* known = cache->getTextureForKey(path)) return known;
+    eng::Texture* texture = eng::Texture::createWithFile(path);
+    if (texture) cache->addTexture(texture, path);
+    return texture;
+}
+
+} // namespace
+
 eng::Sprite* ZoPoolT<eng::Sprite>::create(const ZoString& name) {
-    if (eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(static_cast<const char*>(name)))
-        return createWithSpriteFrameName(name);
-    return createWithFile(name);
+    const std::string writable = eng::FileUtils::getInstance()->getWritablePath();
+    std::vector<EZoImageSearchType> order;
+    ZoFile::getImageLoadOrder(order);
+    for (EZoImageSearchType entry : order) {
+        switch (entry) {
+        case kZoImageSearchSpriteFrame:
+            if (eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(static_cast<const char*>(name)))
+                return createWithSpriteFrameName(name);
+            break;
+        case kZoImageSearchAdaptedResource: {
+            const ZoString adapted = ZoFile::adapterFile(name);
+            if (ZoFile::getResourcePath(adapted).getLength() > 0) return createWithFile(adapted);
+            break;
+        }
+        case kZoImageSearchAdaptedWritable:
+        case kZoImageSearchWritable: {
+            const ZoString file = entry == kZoImageSearchWritable ? name : ZoFile::adapterFile(name);
+            // A file that does not load goes on with the next entry.
+            if (eng::Texture* texture = writableTexture(writable + static_cast<const char*>(file)))
+                return createWithTexture(texture);
+            break;
+        }
+        case kZoImageSearchResource:
+            if (ZoFile::getResourcePath(name).getLength() > 0) return createWithFile(name);
+            break;
+        }
+    }
+    const ZoString path = ZoFile::getImageFullPathFile(name);
+    return path.getLength() > 0 ? createWithFile(path) : nullptr;
 }
 
 eng::Sprite* ZoPoolT<eng::Sprite>::createWithFile(const ZoString& file) {

@@ -3,7 +3,7 @@
 // memory, recycled once nothing else holds it) and runs the engine's
 // initialisation of T; null when that fails (the object stays tracked and the
 // next frame's check recycles it).
-// Depends on: core/ZwObjectFactory.h, core/ZoString.h; the engine's actions and sprite.
+// Depends on: core/ZwObjectFactory.h, core/ZoString.h, core/ZoFile.h; the engine's actions and sprite.
 //
 // NOTE: unlike the engine's create functions, the result is not autoreleased: keep it by
 // retaining it (addChild, runAction, a member that retains), or it is gone next frame.
@@ -70,17 +70,17 @@ public:
 
 template <> class ZoPoolT<eng::Sprite> {
 public:
-    // By name: a sprite frame of that name first, then a picture file of that name.
+    // By name, along ZoFile's image search order: a sprite frame of that name, the
+    // size-class picture in the resources, then under the writable folder, the plain name in
+    // the resources, then under the writable folder; null when none is found.
     static eng::Sprite* create(const ZoString& name);
-    // The file's full path is resolved first; a file that is not found gives null.
+    // The file is resolved through ZoFile::getImageFullPathFile first; not found gives null.
     static eng::Sprite* createWithFile(const ZoString& file);
     static eng::Sprite* createWithTexture(eng::Texture* texture);
     static eng::Sprite* createWithSpriteFrame(eng::SpriteFrame* frame);
     static eng::Sprite* createWithSpriteFrameName(const ZoString& name);
 
-    // NOTE: the one seam for the framework's image search (resolution folders, language
-    // images, the writable folder, the configurable search order). Until that exists the
-    // name resolves through the engine's file utilities alone; the empty string when the
-    // file is not found. create(name) gains the rest of the search at the same time.
+    // The full path createWithFile loads: ZoFile::getImageFullPathFile, or "" for an empty
+    // name (without a log line).
     static ZoString resolveImagePath(const ZoString& file);
 };

@@ -1,6 +1,10 @@
-// LuScene: the singleton root, its view stack, the fade cover and the sound forwarding.
-// Depends on: LuView, LuSoundControl, LuMusicControl, engine Director, LayerColor, actions.
+// LuScene: the singleton root, its view stack, the fade cover, the sound forwarding and the
+// rating prompt. Depends on: LuView, LuSoundControl, LuMusicControl, engine Director,
+// LayerColor, actions, SettingsStore; the host interface.
 #include "ui/LuScene.h"
+
+#include "core/ZoString.h"
+#include "engine/core/SettingsStore.h"
 
 #include "engine/core/Director.h"
 #include "engine/actions/FadeOut.h"
@@ -106,4 +110,23 @@ void LuScene::replaceViewWithFadeInOut(LuView* view) {
     if (!cover) return;
     addChild(cover);
     cover->runAction(eng::Sequence::create({eng::FadeOut::create(kFadeSeconds), eng::RemoveSelf::create()}));
+}
+
+bool LuScene::showRatingBox(std::string appName) {
+    if (eng::SettingsStore::getInstance()->getBoolForKey(kRatedKey, false)) return false;
+    zosSetMessageBoxDelegate(this);
+    const ZoString title(0, "Love %s?", appName.c_str());
+    zosShowMessage(title, "Please help give us a good rating", "Cancel", "Sure", nullptr, kRatingTag);
+    return true;
+}
+
+void LuScene::messageBoxSelected(int button, int tag) {
+    if (button == 1 && tag == kRatingTag) rating();
+}
+
+void LuScene::rating() {
+    zosNavigateUserReview();
+    eng::SettingsStore* store = eng::SettingsStore::getInstance();
+    store->setBoolForKey(kRatedKey, true);
+    store->flush();
 }

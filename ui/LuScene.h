@@ -1,8 +1,12 @@
 // The one root of every screen: a process-wide entity holding the stack of views (the top
 // one is shown), and the sound and music controls that every sound request goes through.
-// Depends on: LuEntity, LuView, LuSoundControl, LuMusicControl, engine LayerColor, actions.
+// It also asks the player, once, for a store rating: it is the host's message-box delegate
+// for that prompt.
+// Depends on: LuEntity, LuView, LuSoundControl, LuMusicControl, engine LayerColor, actions,
+// SettingsStore; host/ZoOSInterface.h.
 #pragma once
 
+#include "host/ZoOSInterface.h"
 #include "ui/LuEntity.h"
 
 #include <string>
@@ -12,7 +16,7 @@ class LuMusicControl;
 class LuSoundControl;
 class LuView;
 
-class LuScene : public LuEntity {
+class LuScene : public LuEntity, public ZoOSMessageBoxDelegate {
 public:
     // Created (and stored before init runs) on the first call; never destroyed.
     static LuScene* getInstance();
@@ -32,6 +36,19 @@ public:
     virtual void turnOnMusic();
     virtual void turnOffSound();
     virtual void turnOnSound();
+
+    // The rating prompt ("Love <appName>?", "Cancel" and "Sure", tag 1) unless the player
+    // has already been sent to the rating page; true when it was shown. The answer comes
+    // later through messageBoxSelected.
+    virtual bool showRatingBox(std::string appName);
+    // Sends the player to the store's rating page and remembers it for good (stored and
+    // flushed at once, even when the host cannot open the page).
+    virtual void rating();
+    // "Sure" (button 1) on the prompt (tag 1) starts the rating; anything else does nothing.
+    void messageBoxSelected(int button, int tag) override;
+
+    static constexpr const char* kRatedKey = "LuIsAlreadyRatingKey";
+    static constexpr int kRatingTag = 1;
 
     // Null, or a view already in the stack, is ignored. The view becomes a child (drawn
     // above the earlier ones) and the stack takes one reference.

@@ -67,6 +67,7 @@ void LuView::turnOnMusic() { LuScene::getInstance()->turnOnMusic(); }
 void LuView::turnOffSound() { LuScene::getInstance()->turnOffSound(); }
 
 void LuView::turnOnSound() { LuScene::getInstance()->turnOnSound(); }
+bool LuView::showRatingBox(std::string appName) { return LuScene::getInstance()->showRatingBox(std::move(appName)); }
 
 // --- touches ----------------------------------------------------------------------------
 

@@ -32,6 +32,7 @@ public:
     virtual void turnOnMusic();
     virtual void turnOffSound();
     virtual void turnOnSound();
+    virtual bool showRatingBox(std::string appName);
 
     // 1 = one touch at a time (onTouch...), 0 = all touches at once (onTouches...).
     // Changing the mode or the swallowing while touch is on builds the listener again.

@@ -1,4 +1,5 @@
 #include "core/ZoPoolT.h"
+#include "core/ZoSystem.h"
 #include "core/ZwObjectFactory.h"
 
 #include "engine/core/Scene.h"
@@ -21,6 +22,7 @@ class PooledSpriteTest : public nbtest::HeadlessFixture {
 protected:
     void SetUp() override {
         openSurface(64, 64);
+        ZoSystem::getScreenSizeType(); // detected (and logged) once, before any capture
         factory = ZwObjectFactory::shareFactory();
         scene = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(scene);
@@ -98,10 +100,12 @@ TEST_F(PooledSpriteTest, FromATextureAFrameAndAFrameName) {
     eng::Sprite* byCreate = ZoPoolT<eng::Sprite>::create("tile-corner");
     ASSERT_NE(byCreate, nullptr);
     EXPECT_FLOAT_EQ(byCreate->getContentSize().width, byFrame->getContentSize().width);
-    // ... and a file when there is no such frame.
+    // ... and a file when there is no such frame: the picture of the screen's size class.
     eng::Sprite* byFile = ZoPoolT<eng::Sprite>::create(kPicture);
     ASSERT_NE(byFile, nullptr);
-    EXPECT_EQ(byFile->getTexture(), texture) << "the same cached picture";
+    const std::string adapted = static_cast<const char*>(ZoPoolT<eng::Sprite>::resolveImagePath(kPicture));
+    EXPECT_NE(adapted.find("/images-small/number.png"), std::string::npos) << adapted;
+    EXPECT_EQ(byFile->getTexture(), eng::TextureCache::getInstance()->addImage(adapted)) << "the same cached picture";
     EXPECT_EQ(tracked(), 5u);
     frame();
     EXPECT_EQ(tracked(), 0u);

@@ -1,0 +1,78 @@
+// ZoLanguage: the table of translated texts of the current language, read from the
+// resource file "zoLanguage_<code>.txt". A text may include others with "<string<n>>".
+// Also names the language folder of the image search. One instance, shareLanguage().
+// Depends on: core/ZoString.h, ZoSTLAllocator, ZoLanguageParser, ZoFile, ZoGlobalFun,
+// ZoMessagePost, ZoSystem; the engine's file utilities.
+//
+// NOTE: engine thread only.
+// NOTE: references nest at most kMaxNesting deep and one lookup resolves at most
+// kMaxReferences of them (texts referring to each other in a cycle, or fanning out, would
+// otherwise never end); past either limit a reference gives the empty string, and the
+// lookup writes one log line.
+#pragma once
+
+#include "core/ZoSTLAllocator.h"
+#include "core/ZoString.h"
+
+#include <functional>
+#include <map>
+#include <utility>
+
+class ZoLanguage {
+public:
+    enum ELanguage : int {
+        kEnglish = 0, kChinese, kFrench, kItalian, kGerman, kSpanish, kDutch, kRussian,
+        kKorean, kJapanese, kHungarian, kPortuguese, kArabic, kNorwegian, kPolish,
+    };
+    using TextMap = std::map<int, ZoString, std::less<int>, ZoSTLAllocator<std::pair<const int, ZoString>>>;
+    static constexpr int kMaxNesting = 16;
+    static constexpr int kMaxReferences = 1024;
+
+    static ZoLanguage* shareLanguage();
+
+    ZoString getLanguageShortName(int language) const;
+    ZoString getCurrentLanguageShortName() const { return getLanguageShortName(m_nCurrentLanguage); }
+    int getCurrentLanguage() const { return m_nCurrentLanguage; }
+    // A new language empties the texts, reads the whole file when the cache is on and
+    // posts message 66 with the language. Always true.
+    bool setCurrentLanguage(int language);
+
+    // Empties the texts and reads the file up to the text `wanted` (-1: all of it).
+    // False when the file is missing or cannot be read.
+    bool loadLanguageText(int language, int wanted);
+    bool loadCache() { return loadLanguageText(m_nCurrentLanguage, -1); }
+    // On: reads the whole file. Off: empties the texts; each outermost lookup then reads
+    // the file up to its text and forgets everything afterwards.
+    void setCacheEnable(bool enable);
+    bool isCacheEnable() const { return m_bCacheEnable; }
+    void purgeCache() { m_texts.clear(); }
+
+    // Keeps the first text of a number; false when `number` is the wanted one.
+    bool foundKeyValue(int number, const ZoString& text, int wanted);
+    // The text with its references resolved; "" for a number that is not in the file.
+    ZoString getString(int number);
+
+    // From now on the image search tries the language folder first.
+    void enableLanguageImageSearchPath();
+
+    // Put in front of the file name with a "/" when not empty.
+    void setFolder(const ZoString& folder) { m_folder = folder; }
+    const ZoString& getFolder() const { return m_folder; }
+    ZoString getLanguageFileName(int language) const;
+
+    const TextMap& getTexts() const { return m_texts; }
+    int getNestingCount() const { return m_nNestingCount; }
+
+private:
+    ZoLanguage() = default;
+    ZoString resolve(int number);
+
+    bool m_bCacheEnable = true;
+    int m_nCurrentLanguage = kEnglish;
+    TextMap m_texts;
+    ZoString m_folder;
+    int m_nNestingCount = 0;
+    // Per outermost lookup: references resolved so far, and whether a limit was logged.
+    int m_nReferences = 0;
+    bool m_bLimitLogged = false;
+};
