@@ -78,6 +78,11 @@ while IFS= read -r -d '' file; do
     fail "${file#"$root"} does not find all its libraries"
   fi
   for soname in $(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    # The dynamic loader (needed once a library uses thread-local storage) is libc6's.
+    case "$soname" in ld-linux*) soname_owner_check=libc6 ;; *) soname_owner_check= ;; esac
+    if [ -n "$soname_owner_check" ]; then
+      case "$declared" in *" libc6 "*) continue ;; *) fail "Depends lacks libc6 (the dynamic loader)" ;; esac
+    fi
     path="$(awk -v s="$soname" '$1 == s && $2 == "=>" { print $3 }' <<< "$ldd_out")"
     [ -n "$path" ] || fail "${file#"$root"}: cannot locate $soname"
     # Shipped in the package itself (libnumbrook.so, through the program's RUNPATH).
