@@ -139,10 +139,11 @@ bool ZoIdConfig::load(const std::string& file, Table& table) {
 }
 
 const ZoIdConfig::Table& ZoIdConfig::shared() {
-    static Table table;
+    // Never destroyed: a host thread may still ask during exit.
+    static Table* table = new Table();
     static std::once_flag filled;
-    std::call_once(filled, [] { load(path(), table); });
-    return table;
+    std::call_once(filled, [] { load(path(), *table); });
+    return *table;
 }
 
 extern "C" int zcbGetZoID(unsigned index, char* buf, unsigned size) {

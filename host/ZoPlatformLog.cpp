@@ -22,11 +22,18 @@ const char* const kFileName = "numbrook.log";
 // new one begun, so the log never holds more than about twice this.
 const long kRotateBytes = 1L << 20;
 
-std::mutex g_mutex;
-FILE* g_file = nullptr;
-std::string g_filePath;   // of g_file; the writable folder may change (tests, --data-dir)
-long g_fileBytes = 0;
-std::atomic<int> g_stderr{-1}; // -1: not decided yet (read the environment), 0 or 1
+// Never destroyed: threads and other singletons may still log during exit.
+struct LogFile {
+    std::mutex mutex;
+    FILE* file = nullptr;
+    std::string path; // of file; the writable folder may change (tests, --data-dir)
+    long bytes = 0;
+};
+LogFile& logFile() {
+    static LogFile* state = new LogFile();
+    return *state;
+}
+std::atomic<int> g_stderr{-1}; // -1: not set (the environment decides), 0 or 1
 std::atomic<ZoPlatformLogHook> g_hook{nullptr};
 
 char priorityLetter(int prio) {
@@ -40,40 +47,36 @@ char priorityLetter(int prio) {
     }
 }
 
+// The setter's answer once it was called; until then NUMBROOK_LOG_STDERR=1, read at each line.
 bool stderrWanted() {
-    int mode = g_stderr.load();
-    if (mode < 0) {
-        const char* env = std::getenv("NUMBROOK_LOG_STDERR");
-        const int fromEnv = (env && std::strcmp(env, "1") == 0) ? 1 : 0;
-        // A setter call that came first wins.
-        g_stderr.compare_exchange_strong(mode, fromEnv);
-        mode = g_stderr.load();
-    }
-    return mode == 1;
+    const int mode = g_stderr.load();
+    if (mode >= 0) return mode == 1;
+    const char* env = std::getenv("NUMBROOK_LOG_STDERR");
+    return env && std::strcmp(env, "1") == 0;
 }
 
-// Called with g_mutex held.
-FILE* fileFor(const std::string& path) {
-    if (g_file && path == g_filePath) return g_file;
-    if (g_file) std::fclose(g_file);
-    g_file = std::fopen(path.c_str(), "ae");
-    g_filePath = path;
-    g_fileBytes = 0;
-    if (g_file) {
-        std::fseek(g_file, 0, SEEK_END);
-        g_fileBytes = std::ftell(g_file);
+// Called with the lock held.
+FILE* fileFor(LogFile& log, const std::string& path) {
+    if (log.file && path == log.path) return log.file;
+    if (log.file) std::fclose(log.file);
+    log.file = std::fopen(path.c_str(), "ae");
+    log.path = path;
+    log.bytes = 0;
+    if (log.file) {
+        std::fseek(log.file, 0, SEEK_END);
+        log.bytes = std::ftell(log.file);
     }
-    return g_file;
+    return log.file;
 }
 
-// Called with g_mutex held, after a line was written.
-void rotateIfFull() {
-    if (!g_file || g_fileBytes < kRotateBytes) return;
-    std::fclose(g_file);
-    const std::string old = g_filePath + ".1";
-    std::rename(g_filePath.c_str(), old.c_str());
-    g_file = std::fopen(g_filePath.c_str(), "we");
-    g_fileBytes = 0;
+// Called with the lock held, after a line was written.
+void rotateIfFull(LogFile& log) {
+    if (!log.file || log.bytes < kRotateBytes) return;
+    std::fclose(log.file);
+    const std::string old = log.path + ".1";
+    std::rename(log.path.c_str(), old.c_str());
+    log.file = std::fopen(log.path.c_str(), "we");
+    log.bytes = 0;
 }
 } // namespace
 
@@ -104,7 +107,8 @@ int zoPlatformLogPrint(int prio, const char* tag, const char* fmt, ...) {
     const std::string path = eng::FileUtils::getInstance()->getWritablePath() + kFileName;
     const bool toStderr = stderrWanted();
 
-    std::lock_guard<std::mutex> lock(g_mutex);
+    LogFile& log = logFile();
+    std::lock_guard<std::mutex> lock(log.mutex);
     bool written = false;
     if (ZoPlatformLogHook hook = g_hook.load()) {
         hook(prio, tag, text);
@@ -114,14 +118,14 @@ int zoPlatformLogPrint(int prio, const char* tag, const char* fmt, ...) {
         std::fprintf(stderr, "%c %s: %s\n", priorityLetter(prio), tag, text);
         written = true;
     }
-    if (FILE* f = fileFor(path)) {
+    if (FILE* f = fileFor(log, path)) {
         const int n = std::fprintf(f, "%s %c %s: %s\n", stamp, priorityLetter(prio), tag, text);
         std::fflush(f);
         if (n > 0) {
-            g_fileBytes += n;
+            log.bytes += n;
             written = true;
         }
-        rotateIfFull();
+        rotateIfFull(log);
     }
     return written ? int(std::strlen(text)) : -1;
 }
@@ -131,7 +135,7 @@ void zoPlatformLogSetStderr(bool enable) { g_stderr.store(enable ? 1 : 0); }
 const char* zoPlatformLogFileName() { return kFileName; }
 
 void zoPlatformLogSetHook(ZoPlatformLogHook hook) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(logFile().mutex);
     g_hook.store(hook);
 }
 

@@ -19,8 +19,8 @@ extern "C" {
 int zoPlatformLogPrint(int prio, const char* tag, const char* fmt, ...)
     __attribute__((format(printf, 3, 4)));
 
-// Also copy every line to stderr. Off by default; NUMBROOK_LOG_STDERR=1 turns it on at the
-// first line, and the launcher's --verbose through this setter.
+// Also copy every line to stderr (the launcher's --verbose). Until this is called,
+// NUMBROOK_LOG_STDERR=1 in the environment asks for the copy; once called, the setter decides.
 void zoPlatformLogSetStderr(bool enable);
 
 // File name of the log inside the writable folder.
