@@ -238,6 +238,7 @@ bool Surface::saveScreenshot(const std::string& path) {
     if (!_renderer) return false;
     bool ok = _renderer->savePNG(path);
     if (ok) ENG_LOG(kTag, "screenshot written to '%s'", path.c_str());
+    _screenshotWritten = _screenshotWritten || ok;
     return ok;
 }
 
