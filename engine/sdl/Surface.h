@@ -102,6 +102,7 @@ private:
     bool _quitRequested = false;
     bool _inBackground = false;
     bool _mouseDown = false;
+    bool _presentedOnce = false;
     std::unordered_map<long long, int> _fingers; // SDL finger id -> touch id
     int _nextFingerTouchId = 1;
     std::string _screenshotPath;
