@@ -1,11 +1,11 @@
 // ZoSystem: the debug log and the size classes.
-// Depends on: core/ZoMessagePost.h; the engine's Director; host/ZoOSInterface.h (the
-// platform log).
+// Depends on: core/ZoMessagePost.h; the engine's Director and log (the desktop stand-in for
+// the platform log).
 #include "core/ZoSystem.h"
 
 #include "core/ZoMessagePost.h"
 #include "engine/core/Director.h"
-#include "host/ZoOSInterface.h"
+#include "engine/core/Log.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -45,7 +45,7 @@ void ZoSystem::log(const char* format, ...) {
                   local.tm_sec, static_cast<int>(now.tv_nsec / 1000000));
 
     std::lock_guard<std::mutex> lock(logLock());
-    zoPlatformLogPrint(ZO_LOG_DEBUG, "DiVav debug", "%s DiVav: %s", stamp, text);
+    eng::logPrint(eng::LogPriority::Debug, "DiVav debug", "%s DiVav: %s", stamp, text);
 }
 
 EZoScreenSizeType ZoSystem::getScreenSizeType() {

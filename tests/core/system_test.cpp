@@ -19,7 +19,7 @@
 
 namespace {
 using nbtest::exitCodeInChild;
-using nbtest::PlatformLogCapture;
+using nbtest::DebugLogCapture;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -85,26 +85,26 @@ TEST_F(SystemTest, AThrowingDeferredCallIsLoggedAndTheNextOnesStillRun) {
 }
 
 TEST_F(SystemTest, LogLineCarriesTheTimeStampTagAndForm) {
-    PlatformLogCapture capture;
+    DebugLogCapture capture;
     ZoSystem::log("%s=%d", "moves", 12);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-zero-length"
     ZoSystem::log("");
 #pragma GCC diagnostic pop
     ZoSystem::log(nullptr);
-    const auto lines = PlatformLogCapture::take();
+    const auto lines = DebugLogCapture::take();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].prio, ZO_LOG_DEBUG);
+    EXPECT_EQ(lines[0].prio, int(eng::LogPriority::Debug));
     EXPECT_EQ(lines[0].tag, "DiVav debug");
     EXPECT_TRUE(std::regex_match(lines[0].text, std::regex(R"(\[\d\d:\d\d:\d\d\.\d\d\d\]  DiVav: moves=12)")))
         << lines[0].text;
 }
 
 TEST_F(SystemTest, LogTextIsCutAt1024Characters) {
-    PlatformLogCapture capture;
+    DebugLogCapture capture;
     ZoSystem::log("%s", std::string(1023, 'a').c_str());
     ZoSystem::log("%s", (std::string(1024, 'b') + "cut").c_str());
-    const auto lines = PlatformLogCapture::take();
+    const auto lines = DebugLogCapture::take();
     ASSERT_EQ(lines.size(), 2u);
     const std::string prefix = " DiVav: ";
     auto textOf = [&](const std::string& line) { return line.substr(line.find(prefix) + prefix.size()); };
@@ -130,14 +130,14 @@ TEST_F(SystemTest, ScreenSizeClassByPixelArea) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
         const int code = exitCodeInChild([&] {
-            PlatformLogCapture capture;
+            DebugLogCapture capture;
             eng::Director* d = eng::Director::getInstance();
             d->setFrameSize(eng::Size(c.width, c.height));
             d->setContentScaleFactor(c.scale);
             const int type = ZoSystem::getScreenSizeType();
             d->setFrameSize(eng::Size(100, 100)); // fixed once: a later window change does not count
             if (ZoSystem::getScreenSizeType() != type) return 100;
-            const auto lines = PlatformLogCapture::texts(PlatformLogCapture::take(), "DiVav debug");
+            const auto lines = DebugLogCapture::texts(DebugLogCapture::take(), "DiVav debug");
             if (lines.size() != 1 || lines[0].find(c.line) == std::string::npos) return 101;
             return type;
         });

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -20,11 +21,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class SystemThreadsTest : public nbtest::EngineTest {
 protected:
-    // Steps frames until done() or the frame budget is spent.
-    template <typename F> bool stepUntil(F done, int frames = 600) {
-        for (int i = 0; i < frames && !done(); ++i) {
+    // Steps frames until done(), for at most 10 s of wall time (the host threads need real
+    // time to start).
+    template <typename F> bool stepUntil(F done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             step(kFrame);
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         return done();
     }
@@ -111,7 +114,7 @@ TEST_F(SystemThreadsTest, ADeferredCallAskedFromAnotherThreadRunsOnTheEngineThre
 
 // Lines written at once from several threads arrive whole, one per call.
 TEST_F(SystemThreadsTest, LogLinesFromManyThreadsStayWhole) {
-    nbtest::PlatformLogCapture capture;
+    nbtest::DebugLogCapture capture;
     constexpr int kThreads = 6, kEach = 40;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
@@ -121,7 +124,7 @@ TEST_F(SystemThreadsTest, LogLinesFromManyThreadsStayWhole) {
                 ZoSystem::log("%d:%s", t, body.c_str());
         });
     for (auto& th : threads) th.join();
-    const auto lines = nbtest::PlatformLogCapture::texts(nbtest::PlatformLogCapture::take(), "DiVav debug");
+    const auto lines = nbtest::DebugLogCapture::texts(nbtest::DebugLogCapture::take(), "DiVav debug");
     ASSERT_EQ(lines.size(), size_t(kThreads * kEach));
     for (const std::string& line : lines) {
         const size_t at = line.find(" DiVav: ");

@@ -275,10 +275,10 @@ TEST_F(DefaultProcessorTest, OnlyTheRatingPromptsSecondButtonOpensTheReviewPage)
 }
 
 TEST_F(DefaultProcessorTest, SettingsLoadedLogsTheNameAndVersions) {
-    PlatformLogCapture capture;
+    nbtest::DebugLogCapture capture;
     dispatch->sendMessage(17, nullptr, nullptr);
     std::vector<std::string> texts;
-    for (const std::string& line : PlatformLogCapture::texts(PlatformLogCapture::take(), "DiVav debug"))
+    for (const std::string& line : nbtest::DebugLogCapture::texts(nbtest::DebugLogCapture::take(), "DiVav debug"))
         texts.push_back(line.substr(line.find(" DiVav: ") + 8));
     EXPECT_EQ(texts, (std::vector<std::string>{"app name: ", "app version: 0.0.0", "OS version: 0.0.0"}));
 }
