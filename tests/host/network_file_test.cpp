@@ -17,7 +17,7 @@
 
 namespace {
 using nbtest::HttpTestServer;
-using nbtest::PlatformLogCapture;
+using nbtest::DebugLogCapture;
 
 constexpr time_t kServerTime = 1700000000; // Tue, 14 Nov 2023 22:13:20 GMT
 
@@ -26,11 +26,11 @@ protected:
     // The debug log's lines so far that contain `text`.
     static std::vector<std::string> logLines(const std::string& text) {
         std::vector<std::string> out;
-        for (const std::string& line : PlatformLogCapture::texts(PlatformLogCapture::take(), "DiVav debug"))
+        for (const std::string& line : DebugLogCapture::texts(DebugLogCapture::take(), "DiVav debug"))
             if (line.find(text) != std::string::npos) out.push_back(line);
         return out;
     }
-    PlatformLogCapture log;
+    DebugLogCapture log;
 };
 
 TEST_F(NetworkFile, IdsCountFromOneAcrossDownloadersAndAPendingUrlKeepsItsId) {
@@ -202,7 +202,7 @@ TEST_F(NetworkFile, FailuresEndWithStateFourAndLeaveTheTargetAsItWas) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         recorder.events.clear();
-        PlatformLogCapture::take();
+        DebugLogCapture::take();
         HttpTestServer fresh; // a server per case: a slow handler of one case cannot hold the next
         c.serve(fresh);
         writeAll(target, "old contents");
