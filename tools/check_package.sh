@@ -6,7 +6,8 @@
 # the native launcher) starting headless from that root with all of their resources, each
 # drawing what the same program of the build tree draws.
 # Usage: check_package.sh BUILD_DIR BUILD_TREE_HOST BUILD_TREE_NATIVE WORK_DIR
-# In a sanitizer build NB_HOST_PRELOAD names the runtime the java program must preload.
+# In a sanitizer build NB_HOST_PRELOAD names the runtime the java program must preload, and
+# NB_HOST_ASAN_OPTIONS the sanitizer's options for the JVM (the native runs keep their own).
 set -euo pipefail
 build="$1" reference_host="$2" reference_native="$3" work="$4"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -133,7 +134,7 @@ check_clean_log() { # NAME LOG
     fail "$1 logged warnings or errors (a resource missing?)"
   fi
 }
-java_env=(env LD_PRELOAD="${NB_HOST_PRELOAD:-}")
+java_env=(env LD_PRELOAD="${NB_HOST_PRELOAD:-}" ASAN_OPTIONS="${NB_HOST_ASAN_OPTIONS:-${ASAN_OPTIONS:-}}")
 # A java program first on PATH that is not the one to take.
 fake="$work/fake-java"
 mkdir -p "$fake"
