@@ -171,8 +171,11 @@ sed "s|$jvm/bin/java|$work/no-such-jvm/bin/java|g" "$prefix/bin/$exec_name" > "$
 chmod +x "$nojvm"
 for tool in readlink dirname; do ln -sf "$(command -v "$tool")" "$work/nojvm/tools/$tool"; done
 out="$(env -u NB_JAVA PATH="$fake:$work/nojvm/tools" "$nojvm" --headless 2>&1)" && rc=0 || rc=$?
-[ "$rc" = 3 ] && [ "$out" = "fake java ran" ] || fail "without $jvm the start script did not take java from PATH: $out"
+if [ "$rc" != 3 ] || [ "$out" != "fake java ran" ]; then
+  fail "without $jvm the start script did not take java from PATH: $out"
+fi
 out="$(env -u NB_JAVA PATH="$work/nojvm/tools" "$nojvm" --headless 2>&1)" && rc=0 || rc=$?
-[ "$rc" != 0 ] && [ "$(wc -l <<< "$out")" = 1 ] && [[ "$out" == "numbrook: no Java runtime found"* ]] \
-  || fail "without any java the start script did not say so in one line (code $rc): $out"
+if [ "$rc" = 0 ] || [ "$(wc -l <<< "$out")" != 1 ] || [[ "$out" != "numbrook: no Java runtime found"* ]]; then
+  fail "without any java the start script did not say so in one line (code $rc): $out"
+fi
 echo "package OK: installs into a scratch root and runs from there"
