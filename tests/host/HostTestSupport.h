@@ -6,53 +6,30 @@
 #include "host/ZoOSInterface.h"
 #include "host/ZoPlatformLog.h"
 #include "tests/engine/TestFiles.h"
+#include "tests/support/LineStore.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace nbtest {
 
 // Collects platform log lines as "tag: text" while in scope.
-class HostLogCapture {
+class HostLogCapture : public LineStore<HostLogCapture> {
 public:
     HostLogCapture() {
         clear();
         zoPlatformLogSetHook(&HostLogCapture::hook);
     }
     ~HostLogCapture() { zoPlatformLogSetHook(nullptr); }
-    std::vector<std::string> lines() const {
-        std::lock_guard<std::mutex> lock(mutex());
-        return store();
-    }
+    // Lines equal to `line`.
     size_t count(const std::string& line) const {
         auto all = lines();
         return size_t(std::count(all.begin(), all.end(), line));
     }
-    size_t countContaining(const std::string& needle) const {
-        auto all = lines();
-        return size_t(std::count_if(all.begin(), all.end(),
-                                    [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
-    }
-    void clear() {
-        std::lock_guard<std::mutex> lock(mutex());
-        store().clear();
-    }
 
 private:
-    static std::mutex& mutex() {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<std::string>& store() {
-        static std::vector<std::string> s;
-        return s;
-    }
-    static void hook(int, const char* tag, const char* text) {
-        std::lock_guard<std::mutex> lock(mutex());
-        store().push_back(std::string(tag) + ": " + text);
-    }
+    static void hook(int, const char* tag, const char* text) { add(tag, text); }
 };
 
 inline std::string describe(const std::vector<std::string>& lines) {

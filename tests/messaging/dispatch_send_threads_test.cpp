@@ -136,20 +136,26 @@ TEST_F(DispatchTest, HostThreadSendWithoutAFrameLoopReturnsAtOnceAndDeliversNoth
     dispatch->removeListener(&checker);
 }
 
+// A host thread that sends 19 into `result`; returns once the send has most likely queued.
+std::thread startHostSend(int& result) {
+    std::atomic<bool> sending{false};
+    std::thread host([&sending, &result] {
+        sending = true;
+        result = ZoMessageDispatch::shareDispatch()->sendMessage(19, reinterpret_cast<void*>(5), nullptr);
+    });
+    while (!sending.load())
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return host;
+}
+
 TEST_F(DispatchTest, ASenderWaitingWhenTheLoopEndsIsAnswered) {
     ThreadCheckingListener checker;
     dispatch->addListener(&checker, 0);
     eng::Director* director = eng::Director::getInstance();
     director->beginFrameLoop();
-    std::atomic<bool> sending{false};
     int result = -1;
-    std::thread host([&] {
-        sending = true;
-        result = dispatch->sendMessage(19, reinterpret_cast<void*>(5), nullptr);
-    });
-    while (!sending.load())
-        std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // most likely queued by now
+    std::thread host = startHostSend(result); // most likely queued by now
     director->endFrameLoop();                                   // no frame ran: the end answers it
     host.join();
     EXPECT_EQ(checker.offThread, 0);
@@ -164,15 +170,8 @@ TEST_F(DispatchTest, ASenderWaitingWhenTheEngineIsResetIsReleased) {
     dispatch->addListener(&checker, 0);
     eng::Director* director = eng::Director::getInstance();
     director->beginFrameLoop();
-    std::atomic<bool> sending{false};
     int result = -1;
-    std::thread host([&] {
-        sending = true;
-        result = dispatch->sendMessage(19, reinterpret_cast<void*>(5), nullptr);
-    });
-    while (!sending.load())
-        std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::thread host = startHostSend(result);
     director->reset(); // drops the queued send unrun: its sender must not wait for ever
     host.join();
     frame();
