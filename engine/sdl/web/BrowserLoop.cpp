@@ -1,0 +1,125 @@
+// The browser's frame loop, storage and visibility. Depends on Director, FileUtils,
+// SettingsStore, Node, Surface, Log, emscripten (html5, IDBFS through JavaScript).
+#include "engine/sdl/web/BrowserLoop.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/sdl/Surface.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kTag = "browser";
+constexpr const char* kDataDir = "/data";
+constexpr const char* kAssetDir = "/assets/";
+constexpr double kMaxStep = 0.25;
+
+// Loads the saved folder from IndexedDB into the mount (1), or reports why not (0).
+EM_ASYNC_JS(int, nb_browser_mount_storage, (const char* dir), {
+    const path = UTF8ToString(dir);
+    try { FS.mkdir(path); } catch (e) {}
+    FS.mount(IDBFS, {}, path);
+    return await new Promise((resolve) => FS.syncfs(true, (err) => {
+        if (err) console.warn("numbrook: the saved folder could not be read: " + err);
+        resolve(err ? 0 : 1);
+    }));
+});
+
+// Writes the folder's changes to IndexedDB and waits until the transaction is done.
+EM_ASYNC_JS(int, nb_browser_sync_storage, (), {
+    return await new Promise((resolve) => FS.syncfs(false, (err) => {
+        if (err) console.warn("numbrook: the saved folder could not be written: " + err);
+        resolve(err ? 0 : 1);
+    }));
+});
+
+// NOTE: while a sync waits, the browser may call in (a visibility change). A second wait
+// cannot start then: that change is applied at the next frame instead.
+bool g_syncing = false;
+int g_pendingVisibility = -1; // -1 none, 0 shown, 1 hidden
+
+bool syncStorage() {
+    g_syncing = true;
+    const bool ok = nb_browser_sync_storage() == 1;
+    g_syncing = false;
+    if (!ok) ENG_WARN(kTag, "the browser's storage did not take the write");
+    return ok;
+}
+
+eng::Surface* g_surface = nullptr;
+std::function<void(float)> g_step;
+double g_last = 0;
+unsigned g_frames = 0;
+
+void applyVisibility(bool hidden) {
+    if (!g_surface) return;
+    if (hidden)
+        g_surface->enterBackground();
+    else
+        g_surface->enterForeground();
+}
+
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    const bool hidden = event->hidden != 0;
+    if (g_syncing)
+        g_pendingVisibility = hidden ? 1 : 0;
+    else
+        applyVisibility(hidden);
+    return EM_FALSE;
+}
+
+void frame() {
+    if (g_pendingVisibility >= 0) {
+        const bool hidden = g_pendingVisibility == 1;
+        g_pendingVisibility = -1;
+        applyVisibility(hidden);
+    }
+    eng::Director* d = eng::Director::getInstance();
+    const double period = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60;
+    const double now = g_surface->getTime();
+    // A display faster than the interval skips frames; the margin keeps a 60 Hz display at
+    // every frame despite jitter in the browser's timing.
+    if (now - g_last < period - 0.004) return;
+    const float dt = float(std::clamp(now - g_last, 0.0, kMaxStep));
+    g_last = now;
+    g_step(dt);
+    // The page hides its loading indicator at the first frame; its benchmarks count them.
+    EM_ASM({ if (Module.onFrame) Module.onFrame($0); }, ++g_frames);
+}
+
+} // namespace
+
+namespace eng {
+
+bool prepareBrowserStorage() {
+    FileUtils* files = FileUtils::getInstance();
+    files->addSearchPath(kAssetDir, true);
+    const bool loaded = nb_browser_mount_storage(kDataDir) == 1;
+    files->setWritablePath(std::string(kDataDir) + "/");
+    SettingsStore::setSyncHook(syncStorage);
+    if (!loaded) ENG_WARN(kTag, "the saved folder could not be read; starting with an empty one");
+    return loaded;
+}
+
+void runBrowserFrameLoop(Surface* surface, std::function<void(float)> step) {
+    g_surface = surface;
+    g_step = std::move(step);
+    g_last = surface->getTime();
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
+    Node::markSceneDirty();
+    ENG_LOG(kTag, "frames from the browser");
+    // 0: the display's rate (requestAnimationFrame). Simulating an infinite loop unwinds
+    // the caller's stack, so nothing after this runs.
+    emscripten_set_main_loop(frame, 0, 1);
+    std::abort(); // not reached
+}
+
+} // namespace eng
