@@ -43,11 +43,13 @@ target_compile_options(numbrook_web PRIVATE ${NB_WARNINGS})
 target_link_libraries(numbrook_web PRIVATE numbrook -lidbfs.js)
 # NOTE: the page's settings flush waits for the browser's storage, which needs ASYNCIFY;
 # autoResumeAudioContext and dynCall must be linked in, or audio stops with a ReferenceError.
+# In a file: the build tool would double the "$" of the names on a command line.
+file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(numbrook_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
-  "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
   --preload-file ${NB_WEB_ASSET_DIR}@/assets)
 set_property(TARGET numbrook_web APPEND PROPERTY LINK_DEPENDS ${nb_web_assets})
 

@@ -100,18 +100,22 @@
   window.addEventListener('online', () => Module._nbPageInternetStateChanged(1));
   window.addEventListener('offline', () => Module._nbPageInternetStateChanged(0));
 
-  const started = performance.now();
+  // "?demo=engine" or "?demo=ui" runs a demo instead, as the launcher's --demo does.
+  const demo = new URLSearchParams(location.search).get('demo');
   window.Module = {
     canvas,
     numbrookHost: host,
     // The size in points is the canvas's CSS size; the pixels are the device's.
-    arguments: ['--size', cssWidth + 'x' + cssHeight, '--pixels-per-point', String(dpr)],
+    arguments: ['--size', cssWidth + 'x' + cssHeight, '--pixels-per-point', String(dpr)]
+      .concat(demo ? ['--demo', demo] : []),
     frames: 0,
     firstFrameMs: null,
-    onFrame(n) {
+    // n frames drawn so far; stepMs the engine's time for this one.
+    onFrame(n, stepMs) {
       Module.frames = n;
+      Module.lastStepMs = stepMs;
       if (n === 1) {
-        Module.firstFrameMs = performance.now() - started;
+        Module.firstFrameMs = performance.now(); // since the navigation started
         loading.hidden = true;
         canvas.focus();
       }
@@ -125,6 +129,11 @@
     },
     printErr(text) { console.warn(text); },
     print(text) { console.log(text); },
+    onQuit() {
+      loading.hidden = false;
+      loadingBar.hidden = true;
+      loadingText.textContent = 'Numbrook has ended. Reload the page to play again.';
+    },
     onAbort(what) {
       loading.hidden = false;
       loading.classList.add('failed');

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -77,6 +78,14 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
 }
 
 void frame() {
+    if (g_surface->isQuitRequested()) {
+        // A page cannot close itself: the application goes to the background, where it
+        // saves, and the frames stop; the page says so.
+        emscripten_cancel_main_loop();
+        g_surface->enterBackground();
+        EM_ASM({ if (Module.onQuit) Module.onQuit(); });
+        return;
+    }
     if (g_pendingVisibility >= 0) {
         const bool hidden = g_pendingVisibility == 1;
         g_pendingVisibility = -1;
@@ -90,12 +99,33 @@ void frame() {
     if (now - g_last < period - 0.004) return;
     const float dt = float(std::clamp(now - g_last, 0.0, kMaxStep));
     g_last = now;
+    const double begin = emscripten_get_now();
     g_step(dt);
-    // The page hides its loading indicator at the first frame; its benchmarks count them.
-    EM_ASM({ if (Module.onFrame) Module.onFrame($0); }, ++g_frames);
+    // The page hides its loading indicator at the first frame; its benchmark reads the
+    // step's own time (ms) beside the browser's pacing.
+    EM_ASM({ if (Module.onFrame) Module.onFrame($0, $1); }, ++g_frames, emscripten_get_now() - begin);
 }
 
 } // namespace
+
+extern "C" {
+
+// The page's console (and its test) reach the settings store: a text value written and
+// flushed, 1 once it is durable; and read back.
+EMSCRIPTEN_KEEPALIVE int nbPageStoreText(const char* key, const char* value) {
+    if (!key || !value) return 0;
+    eng::SettingsStore* store = eng::SettingsStore::getInstance();
+    store->setStringForKey(key, value);
+    return store->flush() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* nbPageReadText(const char* key) {
+    static std::string value;
+    value = key ? eng::SettingsStore::getInstance()->getStringForKey(key) : std::string();
+    return value.c_str();
+}
+
+} // extern "C"
 
 namespace eng {
 
