@@ -50,8 +50,10 @@ target_link_options(numbrook_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
+  --pre-js ${CMAKE_SOURCE_DIR}/web/storage-pre.js
   --preload-file ${NB_WEB_ASSET_DIR}@/assets)
-set_property(TARGET numbrook_web APPEND PROPERTY LINK_DEPENDS ${nb_web_assets})
+set_property(TARGET numbrook_web APPEND PROPERTY LINK_DEPENDS ${nb_web_assets}
+             ${CMAKE_SOURCE_DIR}/web/storage-pre.js)
 
 # Our own page beside the program (emcc's generated page is not used).
 configure_file(web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)

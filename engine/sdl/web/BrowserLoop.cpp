@@ -19,20 +19,12 @@
 namespace {
 
 constexpr const char* kTag = "browser";
-constexpr const char* kDataDir = "/data";
+constexpr const char* kDataDir = "/data"; // mounted by web/storage-pre.js
 constexpr const char* kAssetDir = "/assets/";
 constexpr double kMaxStep = 0.25;
 
-// Loads the saved folder from IndexedDB into the mount (1), or reports why not (0).
-EM_ASYNC_JS(int, nb_browser_mount_storage, (const char* dir), {
-    const path = UTF8ToString(dir);
-    try { FS.mkdir(path); } catch (e) {}
-    FS.mount(IDBFS, {}, path);
-    return await new Promise((resolve) => FS.syncfs(true, (err) => {
-        if (err) console.warn("numbrook: the saved folder could not be read: " + err);
-        resolve(err ? 0 : 1);
-    }));
-});
+// Whether web/storage-pre.js loaded the saved folder into /data before main.
+EM_JS(int, nb_browser_storage_loaded, (), { return Module.numbrookStorageLoaded ? 1 : 0; });
 
 // Writes the folder's changes to IndexedDB and waits until the transaction is done.
 EM_ASYNC_JS(int, nb_browser_sync_storage, (), {
@@ -132,7 +124,7 @@ namespace eng {
 bool prepareBrowserStorage() {
     FileUtils* files = FileUtils::getInstance();
     files->addSearchPath(kAssetDir, true);
-    const bool loaded = nb_browser_mount_storage(kDataDir) == 1;
+    const bool loaded = nb_browser_storage_loaded() == 1;
     files->setWritablePath(std::string(kDataDir) + "/");
     SettingsStore::setSyncHook(syncStorage);
     if (!loaded) ENG_WARN(kTag, "the saved folder could not be read; starting with an empty one");

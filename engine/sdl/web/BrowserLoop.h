@@ -10,9 +10,9 @@ namespace eng {
 
 class Surface;
 
-// Before the launch: mounts the writable folder on the browser's storage (IDBFS) and waits
-// for its saved contents, makes the settings store's flush wait for the storage, and puts
-// the preloaded resources on the search paths. False (and one log line) when the saved
+// Before the launch: makes the writable folder the browser's storage (IDBFS, loaded before
+// main by web/storage-pre.js), makes the settings store's flush wait for the storage, and
+// puts the preloaded resources on the search paths. False (and one log line) when the saved
 // contents cannot be read; the page then runs on an empty folder.
 bool prepareBrowserStorage();
 
