@@ -21,11 +21,16 @@ set(allowed_ui             ${allowed_widgets} ui)
 set(allowed_game/rules     ${engine_half} engine/sdl core widgets ui game/rules)
 set(allowed_game/screens   ${allowed_ui} game/rules game/screens)
 set(allowed_demo           ${allowed_ui} demo)
+# The Java desktop host's native half starts the program, as the native launcher does.
+set(allowed_host/desktop   ${allowed_game/screens} demo host host/desktop)
 
 set(failures "")
-foreach(room engine/core engine/actions engine/events engine/sdl core host messaging widgets ui
-             game/rules game/screens demo)
+foreach(room engine/core engine/actions engine/events engine/sdl core host host/desktop messaging
+             widgets ui game/rules game/screens demo)
   file(GLOB_RECURSE files ${ROOT}/${room}/*.h ${ROOT}/${room}/*.cpp)
+  if(room STREQUAL "host")
+    list(FILTER files EXCLUDE REGEX "/host/desktop/")
+  endif()
   foreach(file IN LISTS files)
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)
@@ -41,7 +46,7 @@ foreach(room engine/core engine/actions engine/events engine/sdl core host messa
       # The room an include lands in: the longest known room that prefixes it.
       set(dest "")
       foreach(candidate engine/core engine/actions engine/events engine/sdl game/rules game/screens
-                        core host messaging widgets ui demo launcher hostapp tests tools)
+                        host/desktop core host messaging widgets ui demo launcher hostapp tests tools)
         if(target MATCHES "^${candidate}/")
           set(dest ${candidate})
           break()

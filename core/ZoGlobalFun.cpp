@@ -4,6 +4,7 @@
 #include "engine/core/FileUtils.h"
 
 int ZoGlobalFun::_nGlobalStates = 0;
+ZwTrackLayerInterface* ZoGlobalFun::_pCurrentTrackLayer = nullptr;
 
 void ZoGlobalFun::setGlobalState(EZoGlobalState state, bool on) {
     if (state < kZoGlobalStateActivityIndicator || state > kZoGlobalStateLanguageImages) return;

@@ -1,6 +1,9 @@
-// ZoGlobalFun: process-wide flags of the framework (the global states).
+// ZoGlobalFun: process-wide flags of the framework (the global states) and the current
+// tracking layer.
 // Depends on: nothing but the engine's file utilities (state 1).
 #pragma once
+
+class ZwTrackLayerInterface; // the widget kit's tracking layer; only its pointer is kept here
 
 enum EZoGlobalState : int {
     kZoGlobalStateNoSettingsFile = 1,    // read only: "zoGame.dat" does not exist yet
@@ -16,6 +19,11 @@ public:
     // Any state other than 1 to 4 reads false.
     static bool getGlobalState(EZoGlobalState state);
 
+    // Not owned; null clears it.
+    static void setCurrentTrackLayer(ZwTrackLayerInterface* layer) { _pCurrentTrackLayer = layer; }
+    static ZwTrackLayerInterface* getCurrentTrackLayer() { return _pCurrentTrackLayer; }
+
 private:
     static int _nGlobalStates; // bit 0 = state 2, bit 1 = state 3, bit 2 = state 4
+    static ZwTrackLayerInterface* _pCurrentTrackLayer;
 };

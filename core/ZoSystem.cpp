@@ -1,5 +1,6 @@
 // ZoSystem: the debug log and the size classes.
-// Depends on: core/ZoMessagePost.h; the engine's Director and log.
+// Depends on: core/ZoMessagePost.h; the engine's Director and log (the desktop stand-in for
+// the platform log).
 #include "core/ZoSystem.h"
 
 #include "core/ZoMessagePost.h"

@@ -59,5 +59,8 @@ nb_build() {
   if [ "$configure" = 1 ]; then
     cmake -S "$NB_ROOT" -B "$dir" "$@"
   fi
-  cmake --build "$dir" -j "$NB_JOBS"
+  # NB_BUILD_TARGETS (optional): build only these targets.
+  local targets=()
+  [ -n "${NB_BUILD_TARGETS:-}" ] && read -r -a targets <<< "--target $NB_BUILD_TARGETS"
+  cmake --build "$dir" -j "$NB_JOBS" "${targets[@]}"
 }

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package of BUILD_DIR with CPack, unpacks it with dpkg-deb into a scratch
 # root (no root rights, nothing on the system is touched) and checks what a player gets: the
-# menu entry and its icons, a declared dependency for every library the binaries link, and
-# the installed program starting headless from that root with all of its resources, drawing
-# what the build tree's program draws.
-# Usage: check_package.sh BUILD_DIR BUILD_TREE_PROGRAM WORK_DIR
+# menu entry and its icons, a declared dependency for every library the binaries link and
+# for the Java runtime, and the installed programs (the Java host that the menu starts, and
+# the native launcher) starting headless from that root with all of their resources, each
+# drawing what the same program of the build tree draws.
+# Usage: check_package.sh BUILD_DIR BUILD_TREE_HOST BUILD_TREE_NATIVE WORK_DIR
+# In a sanitizer build NB_HOST_PRELOAD names the runtime the java program must preload, and
+# NB_HOST_ASAN_OPTIONS the sanitizer's options for the JVM (the native runs keep their own).
 set -euo pipefail
-build="$1" reference_exe="$2" work="$3"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="$1" reference_host="$2" reference_native="$3" work="$4"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"
@@ -30,6 +32,9 @@ desktop="$prefix/share/applications/numbrook.desktop"
 desktop-file-validate "$desktop" || fail "the menu entry is not valid"
 exec_name="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
 [ -x "$prefix/bin/$exec_name" ] || fail "the menu entry starts '$exec_name', which is not in usr/bin"
+# The menu starts the game as scripts/play does: through the Java host's start script.
+[ "$(head -c 2 "$prefix/bin/$exec_name")" = "#!" ] \
+  || fail "the menu entry starts usr/bin/$exec_name, which is not the Java host's start script"
 icon="$(sed -n 's/^Icon=//p' "$desktop")"
 png_size() { # prints "WIDTH HEIGHT" of a PNG, or nothing
   [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || return 0
@@ -94,21 +99,83 @@ while IFS= read -r -d '' file; do
   done
 done < <(find "$root" -type f -print0)
 
-# --- the installed program ---------------------------------------------------------------
-run() { # run EXE PNG [NAME=VALUE...]: a headless screenshot; the log goes to stdout
-  env -u NB_ASSET_DIR -u LD_LIBRARY_PATH NUMBROOK_DATA_DIR="$work/data" SDL_VIDEODRIVER=dummy \
-      SDL_AUDIODRIVER=dummy "${@:3}" cmake -DEXE="$1" -DOUT="$2" \
-      "-DARGS=--headless;--frames;30;--size;360x640" -P "$here/run_and_check_png.cmake" 2>&1
+# --- the Java runtime ----------------------------------------------------------------
+# Debian's Java 17 of this architecture: its java program, and AWT's X11 library for the
+# host's dialogs, come with what Depends declares.
+jvm="/usr/lib/jvm/java-17-openjdk-$(dpkg --print-architecture)"
+pulled_in() { # PACKAGE: declared, or a direct dependency of a declared package
+  local pkg
+  case "$declared" in *" $1 "*) return 0 ;; esac
+  for pkg in $declared; do
+    dpkg-query -W -f '${Depends}\n' "$pkg" | tr ',|' '\n' | sed 's/(.*)//; s/:.*//; s/ //g' \
+      | grep -qxF "$1" && return 0
+  done
+  return 1
 }
-# No resource folder is named: the installed program must find its own.
-log="$(run "$prefix/bin/$exec_name" "$work/installed.png")" || { echo "$log"; fail "the installed program did not run"; }
+for file in "$jvm/bin/java" "$jvm/lib/libawt_xawt.so"; do
+  owner="$(owner_of "$file")" || fail "no Debian package owns $file"
+  pulled_in "$owner" || fail "$file is in '$owner', which Depends does not pull in"
+done
+
+# --- the installed programs ------------------------------------------------------------
+png_dir="$work/png"
+mkdir -p "$png_dir"
+run() { # run NAME PROGRAM [ARG...]: 30 headless frames as png/NAME.png; the log goes to stdout
+  local png="$png_dir/$1.png"
+  shift
+  rm -rf "$work/data"
+  env -u NB_ASSET_DIR -u LD_LIBRARY_PATH -u NB_JAVA NUMBROOK_DATA_DIR="$work/data" \
+      SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+      timeout 120 "$@" --headless --frames 30 --size 360x640 --screenshot "$png" 2>&1 || return 1
+  [ "$(png_size "$png")" = "360 640" ] || { echo "no 360x640 PNG at $png"; return 1; }
+}
+check_clean_log() { # NAME LOG
+  if grep -qE '^[WE] ' <<< "$2"; then
+    fail "$1 logged warnings or errors (a resource missing?)"
+  fi
+}
+java_env=(env LD_PRELOAD="${NB_HOST_PRELOAD:-}" ASAN_OPTIONS="${NB_HOST_ASAN_OPTIONS:-${ASAN_OPTIONS:-}}")
+# A java program first on PATH that is not the one to take.
+fake="$work/fake-java"
+mkdir -p "$fake"
+printf '#!/bin/sh\necho "fake java ran"\nexit 3\n' > "$fake/java"
+chmod +x "$fake/java"
+
+# No resource folder is named: the installed programs must find their own. The JVM prints
+# its properties, so the log shows which Java ran the game.
+log="$(run installed-host "${java_env[@]}" PATH="$fake:$PATH" JDK_JAVA_OPTIONS=-XshowSettings:properties \
+       "$prefix/bin/$exec_name")" || { echo "$log"; fail "the installed program did not run"; }
+grep -v '^    ' <<< "$log" || true
+grep -qxF "    java.home = $jvm" <<< "$log" || fail "the installed program did not run on $jvm"
+check_clean_log "the installed program" "$log"
+log="$(run installed-native "$prefix/bin/numbrook-native")" \
+  || { echo "$log"; fail "the installed native launcher did not run"; }
 echo "$log"
-if grep -qE '^[WE] ' <<< "$log"; then
-  fail "the installed program logged warnings or errors (a resource missing?)"
+check_clean_log "the installed native launcher" "$log"
+
+reference="$(run build-tree-host "${java_env[@]}" NB_ASSET_DIR="$build/assets" "$reference_host")" \
+  || { echo "$reference"; fail "the build tree's host did not run"; }
+reference="$(run build-tree-native env NB_ASSET_DIR="$build/assets" "$reference_native")" \
+  || { echo "$reference"; fail "the build tree's native launcher did not run"; }
+for program in host native; do
+  cmp -s "$png_dir/installed-$program.png" "$png_dir/build-tree-$program.png" \
+    || fail "the installed $program program draws differently from the build tree's (compare $png_dir/*.png)"
+done
+
+# Without Debian's Java 17 the start script takes the java on PATH, and without any java it
+# says so in one line: a copy of it that names a JVM folder that does not exist.
+grep -qF "$jvm/bin/java" "$prefix/bin/$exec_name" || fail "the start script does not prefer $jvm/bin/java"
+nojvm="$work/nojvm/numbrook"
+mkdir -p "$work/nojvm/tools"
+sed "s|$jvm/bin/java|$work/no-such-jvm/bin/java|g" "$prefix/bin/$exec_name" > "$nojvm"
+chmod +x "$nojvm"
+for tool in readlink dirname; do ln -sf "$(command -v "$tool")" "$work/nojvm/tools/$tool"; done
+out="$(env -u NB_JAVA PATH="$fake:$work/nojvm/tools" "$nojvm" --headless 2>&1)" && rc=0 || rc=$?
+if [ "$rc" != 3 ] || [ "$out" != "fake java ran" ]; then
+  fail "without $jvm the start script did not take java from PATH: $out"
 fi
-rm -rf "$work/data"
-reference="$(run "$reference_exe" "$work/build-tree.png" NB_ASSET_DIR="$build/assets")" \
-  || { echo "$reference"; fail "the build tree's program did not run"; }
-cmp -s "$work/installed.png" "$work/build-tree.png" \
-  || fail "the installed program draws differently from the build tree's (compare $work/*.png)"
+out="$(env -u NB_JAVA PATH="$work/nojvm/tools" "$nojvm" --headless 2>&1)" && rc=0 || rc=$?
+if [ "$rc" = 0 ] || [ "$(wc -l <<< "$out")" != 1 ] || [[ "$out" != "numbrook: no Java runtime found"* ]]; then
+  fail "without any java the start script did not say so in one line (code $rc): $out"
+fi
 echo "package OK: installs into a scratch root and runs from there"

@@ -1,12 +1,21 @@
 # Runs EXE with ARGS (optionally under WRAPPER) writing a screenshot to OUT, then checks
-# that the process succeeded and OUT is a PNG of the requested size.
-file(REMOVE ${OUT})
-get_filename_component(out_dir ${OUT} DIRECTORY)
-file(MAKE_DIRECTORY ${out_dir})
+# that the process succeeded and OUT is a PNG of the requested size. With EXPECT_FAIL, OUT
+# cannot be written (its folder is missing): the process must end with a non-zero code.
 set(cmd ${EXE} ${ARGS} --screenshot ${OUT})
 if(WRAPPER)
   set(cmd ${WRAPPER} -a -s "-screen 0 800x800x24" ${cmd})
 endif()
+if(EXPECT_FAIL)
+  execute_process(COMMAND ${cmd} RESULT_VARIABLE rc TIMEOUT 120)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "launcher exited with 0 although ${OUT} could not be written")
+  endif()
+  message(STATUS "launcher failed as expected: '${rc}'")
+  return()
+endif()
+file(REMOVE ${OUT})
+get_filename_component(out_dir ${OUT} DIRECTORY)
+file(MAKE_DIRECTORY ${out_dir})
 execute_process(COMMAND ${cmd} RESULT_VARIABLE rc TIMEOUT 120)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "launcher exited with '${rc}'")

@@ -10,10 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-// NOTE: a weak reference, so the library links while the bridge's set-up is not part of it;
-// without it the set-up is skipped with a log line.
-extern "C" void zosSetupOSInterfaceEx() __attribute__((weak));
-
 LuHelper* LuHelper::_pInstance = nullptr;
 
 namespace {
@@ -57,10 +53,7 @@ std::string LuHelper::getResolutionResourceFolder() {
 }
 
 void LuHelper::adapterScreenResolution() {
-    if (zosSetupOSInterfaceEx)
-        zosSetupOSInterfaceEx();
-    else
-        ENG_WARN("LuHelper", "the host interface's set-up is not linked in; host answers will not arrive");
+    zosSetupOSInterfaceEx();
 
     eng::Director* director = eng::Director::getInstance();
     const eng::Size frame = director->getFrameSize();

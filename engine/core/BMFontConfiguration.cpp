@@ -1,7 +1,9 @@
-// BMFont text-format parser. Depends on nothing but the standard library.
+// BMFont text-format parser. Depends on FileUtils' rule for safe relative names.
 // Every number is range-checked, so a damaged file fails cleanly instead of
 // producing glyphs that read outside their page.
 #include "engine/core/BMFontConfiguration.h"
+
+#include "engine/core/FileUtils.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -158,6 +160,10 @@ bool BMFontConfiguration::parse(const std::string& text, std::string& error) {
             const Field* file = findField(fields, "file");
             if (!file || file->value.empty()) return fail("page without a file");
             if (pageSeen[id]) return fail("page " + std::to_string(id) + " given twice");
+            // Pages are read relative to the .fnt: a name may go down into folders, never up
+            // or out (the same rule as an archive entry's name).
+            if (!FileUtils::isSafeEntryName(file->value))
+                return fail("page file \"" + file->value + "\" leaves the font's folder");
             pageSeen[id] = true;
             _pageFiles[id] = file->value;
         } else if (tag == "char") {

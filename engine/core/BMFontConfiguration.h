@@ -28,6 +28,7 @@ public:
     int getPageHeight() const { return _scaleH; }
     int getFontSize() const { return _fontSize; }
     // Page file names as written in the file (relative to the .fnt), indexed by page id.
+    // The parser refuses a name that is absolute or has a ".." part.
     const std::vector<std::string>& getPageFiles() const { return _pageFiles; }
 
     // nullptr when the font has no glyph for `codePoint`.
@@ -35,6 +36,7 @@ public:
     // 0 when the pair has no kerning entry.
     int getKerning(uint32_t first, uint32_t second) const;
     size_t getGlyphCount() const { return _glyphs.size(); }
+    const std::unordered_map<uint32_t, BMFontGlyph>& getGlyphs() const { return _glyphs; }
 
 private:
     void clear();

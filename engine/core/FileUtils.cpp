@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -73,7 +75,9 @@ bool makeDirectories(const std::string& path) {
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in a file's place is refused below instead of waiting
+    // for a writer; it changes nothing for a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         ENG_WARN(kTag, "cannot open %s: %s", path.c_str(), std::strerror(errno));
         return false;
@@ -194,9 +198,15 @@ std::string FileUtils::getWritablePath() {
     if (mWritablePath.empty()) mWritablePath = defaultWritablePath();
     if (!mWritableReady) {
         mWritableReady = true;
-        if (!makeDirectories(mWritablePath))
-            ENG_WARN(kTag, "cannot create writable folder %s: %s", mWritablePath.c_str(),
-                     std::strerror(errno));
+        if (!makeDirectories(mWritablePath)) {
+            const int err = errno;
+            const std::string blocker = findNonFolderOnPath(mWritablePath);
+            if (!blocker.empty())
+                ENG_WARN(kTag, "cannot create writable folder %s: %s is a file", mWritablePath.c_str(),
+                         blocker.c_str());
+            else
+                ENG_WARN(kTag, "cannot create writable folder %s: %s", mWritablePath.c_str(), std::strerror(err));
+        }
     }
     return mWritablePath;
 }
@@ -331,6 +341,10 @@ bool FileUtils::getDataFromFile(const std::string& name, std::vector<uint8_t>& o
     return !path.empty() && readWholeFile(path, out);
 }
 
+bool FileUtils::readFileAt(const std::string& path, std::vector<uint8_t>& out) {
+    return readWholeFile(path, out);
+}
+
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::vector<uint8_t> data;
     if (!getDataFromFile(name, data)) return "";
@@ -392,6 +406,54 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
         ::close(dirFd);
     }
     return true;
+}
+
+namespace {
+// mkostemp's six characters.
+bool isTemporarySuffix(const char* s) {
+    size_t n = 0;
+    for (; s[n]; ++n) {
+        const char c = s[n];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return n == 6;
+}
+} // namespace
+
+int FileUtils::removeStaleTemporaryFiles(const std::string& path, long minAgeSeconds) {
+    const size_t slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+    DIR* dir = ::opendir(parentOf(path).c_str());
+    if (!dir) return 0;
+    const int dirFd = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        if (!isTemporarySuffix(entry->d_name + prefix.size())) continue;
+        struct stat st;
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (st.st_mtime > now - minAgeSeconds) continue;
+        // NOTE: should the entry be swapped for a symlink meanwhile, unlinkat removes the
+        // link itself; nothing outside the folder is touched.
+        if (::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+std::string FileUtils::findNonFolderOnPath(const std::string& dir) {
+    std::string p = dir;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    for (;;) {
+        struct stat st;
+        if (::stat(p.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? std::string() : p;
+        if (errno != ENOENT && errno != ENOTDIR) return "";
+        const std::string parent = parentOf(p);
+        if (parent == p) return "";
+        p = parent;
+    }
 }
 
 // --- zip archives ---------------------------------------------------------------

@@ -71,6 +71,9 @@ public:
     bool removeFile(const std::string& path);
 
     bool getDataFromFile(const std::string& name, std::vector<uint8_t>& out) const;
+    // Reads `path` as given (relative to the current folder when relative, no search
+    // paths). Only a regular file is read, and a FIFO never blocks the caller.
+    static bool readFileAt(const std::string& path, std::vector<uint8_t>& out);
     // "" on failure (logged) as well as for an empty file.
     std::string getStringFromFile(const std::string& name) const;
 
@@ -80,6 +83,15 @@ public:
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path);
     bool writeStringToFile(const std::string& text, const std::string& path);
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+    // Removes what killed atomic writes of `path` left: "<name>.tmp-XXXXXX" beside it,
+    // regular files only (a symlink is neither followed nor removed) and only those not
+    // modified for `minAgeSeconds`, which no write can still be busy with. Returns how
+    // many were removed.
+    static int removeStaleTemporaryFiles(const std::string& path, long minAgeSeconds);
+
+    // The first entry on the way to the folder `dir` (dir itself or a parent) that exists
+    // and is not a folder; "" when there is none. Says why a folder cannot be made or used.
+    static std::string findNonFolderOnPath(const std::string& dir);
 
     // --- zip archives -------------------------------------------------------
     bool getFileDataFromZip(const std::string& zipPath, const std::string& entryName,

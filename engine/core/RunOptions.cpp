@@ -1,23 +1,46 @@
 // Run options: a strict parser of the launcher's flags.
 #include "engine/core/RunOptions.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <charconv>
+#include <system_error>
 
 namespace eng {
 namespace {
 constexpr long kMaxSide = 16384;
 constexpr long kMaxFrames = 100000000;
 
-// Whole decimal number in [lo, hi], nothing else in the text.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The one rule of every number option: decimal digits, and where a fraction is allowed,
+// one '.' with digits on both sides. No sign, space, exponent, hex or word, so a value
+// reads the same to every user and in every locale.
+bool isDecimal(const std::string& text, bool allowFraction) {
+    size_t i = 0;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    if (i == 0) return false;
+    if (i == text.size()) return true;
+    if (!allowFraction || text[i] != '.') return false;
+    const size_t fractionStart = ++i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    return i > fractionStart && i == text.size();
+}
+
+// Whole decimal number in [lo, hi].
 bool parseInt(const std::string& text, long lo, long hi, long& out) {
-    if (text.empty() || text[0] == '+' || text[0] == '-' || text[0] == ' ') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    if (!isDecimal(text, false)) return false;
+    long v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+// Decimal number with an optional fraction in [lo, hi].
+bool parseReal(const std::string& text, float lo, float hi, float& out) {
+    if (!isDecimal(text, true)) return false;
+    float v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !(v >= lo && v <= hi)) return false;
     out = v;
     return true;
 }
@@ -50,11 +73,9 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions& options, std
             options.height = static_cast<int>(h);
         } else if (flag == "--pixels-per-point") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            errno = 0;
-            const float f = std::strtof(v.c_str(), &end);
-            if (v.empty() || errno != 0 || *end != '\0' || !std::isfinite(f) || f < 0.25f || f > 8) {
-                error = "--pixels-per-point expects a number from 0.25 to 8, got \"" + v + "\"";
+            float f = 0;
+            if (!parseReal(v, 0.25f, 8, f)) {
+                error = "--pixels-per-point expects a decimal number from 0.25 to 8 (such as 1.5), got \"" + v + "\"";
                 return false;
             }
             options.pixelsPerPoint = f;
@@ -62,7 +83,7 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions& options, std
             if (!value(v)) return false;
             long n = 0;
             if (!parseInt(v, 0, kMaxFrames, n)) {
-                error = "--frames expects a whole number of frames, got \"" + v + "\"";
+                error = "--frames expects a whole number of frames (decimal digits), got \"" + v + "\"";
                 return false;
             }
             options.frames = static_cast<int>(n);

@@ -16,7 +16,9 @@ struct RunOptions {
 };
 
 // Flags: --size WxH, --pixels-per-point F, --headless, --frames N, --screenshot FILE,
-// --data-dir DIR (each value as the next argument). argv[0] is skipped. On bad input
+// --data-dir DIR (each value as the next argument). argv[0] is skipped. Numbers are plain
+// decimal digits, with a fraction such as "1.5" only for --pixels-per-point: no sign,
+// space, exponent or hex. On bad input
 // returns false with a one-line reason in `error`; `options` may then be partly set.
 bool parseRunOptions(int argc, const char* const* argv, RunOptions& options, std::string& error);
 

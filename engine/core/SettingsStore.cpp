@@ -16,6 +16,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourcePath.h"
 
 #include <nlohmann/json.hpp>
 
@@ -156,36 +157,64 @@ Value valueFromJson(const json& j) {
     throw std::runtime_error("unexpected value type");
 }
 
-enum class ReadResult { Ok, Missing, Failed };
+int realOpen(const char* path, int flags) { return ::open(path, flags); }
+const SettingsStore::FileReader kRealReader{realOpen, ::read};
+const SettingsStore::FileReader* gReader = &kRealReader;
+
+// How long a leftover temporary file must lie untouched before it counts as stale: no
+// flush takes anywhere near that long, so a live one is never removed under a writer.
+constexpr long kStaleTemporarySeconds = 600;
+constexpr int kMaxInterruptions = 100;
+
+enum class ReadResult {
+    Ok,         // bytes read whole (they may still fail to parse)
+    Missing,    // no file: an empty store
+    NotAFile,   // something else in the file's place, or far too large: damaged
+    Unreadable, // an I/O error: the file may well be intact
+    BadFolder,  // the file's folder is a file, or lies below one
+};
 
 ReadResult readFile(const std::string& path, std::string& out, int& err) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer. It
+    // changes nothing for a regular file.
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < kMaxInterruptions; ++tries) {
+        fd = gReader->open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        err = fd < 0 ? errno : 0;
+        if (fd < 0 && err != EINTR) break;
+    }
     if (fd < 0) {
-        err = errno;
-        return err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+        if (err == ENOENT) return ReadResult::Missing;
+        return err == ENOTDIR ? ReadResult::BadFolder : ReadResult::Unreadable;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
         ::close(fd);
-        return ReadResult::Failed;
+        return ReadResult::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > SettingsStore::kMaxFileBytes) {
+        err = !S_ISREG(st.st_mode) ? (S_ISDIR(st.st_mode) ? EISDIR : EINVAL) : EFBIG;
+        ::close(fd);
+        return ReadResult::NotAFile;
     }
     std::string data;
+    data.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+    for (int interruptions = 0;;) {
+        const ssize_t n = gReader->read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR && ++interruptions < kMaxInterruptions) continue;
         if (n < 0) {
             err = errno;
             ::close(fd);
-            return ReadResult::Failed;
+            return ReadResult::Unreadable;
         }
         if (n == 0) break;
         data.append(buf, static_cast<size_t>(n));
-        if (data.size() > FileUtils::kMaxReadBytes) {
+        if (data.size() > SettingsStore::kMaxFileBytes) { // grew while we read
             err = EFBIG;
             ::close(fd);
-            return ReadResult::Failed;
+            return ReadResult::NotAFile;
         }
     }
     ::close(fd);
@@ -217,6 +246,10 @@ SettingsStore::SyncHook gSyncHook = nullptr; // engine thread only, as the store
 
 } // namespace
 
+void SettingsStore::setFileReaderForTesting(const FileReader* reader) {
+    gReader = reader ? reader : &kRealReader;
+}
+
 SettingsStore* SettingsStore::getInstance() {
     // Never destroyed: callers may still flush during exit.
     static SettingsStore* instance =
@@ -232,16 +265,36 @@ bool SettingsStore::open(const std::string& path) {
     mPath = path;
     mValues.clear();
     mPreservePending = false;
+    mKeepFile = false;
+    mRefusalLogged = false;
+
+    const int removed = FileUtils::removeStaleTemporaryFiles(path, kStaleTemporarySeconds);
+    if (removed > 0)
+        ENG_LOG(kTag, "removed %d stale temporary file%s of %s", removed, removed == 1 ? "" : "s", path.c_str());
 
     std::string text;
     int err = 0;
     switch (readFile(path, text, err)) {
     case ReadResult::Missing:
         return true;
-    case ReadResult::Failed:
+    case ReadResult::BadFolder: {
+        const std::string folder = directoryOf(path);
+        const std::string blocker = FileUtils::findNonFolderOnPath(folder);
+        ENG_WARN(kTag, "settings folder %s is not usable: %s is a file; running on defaults, nothing is saved in this run",
+                 folder.c_str(), blocker.empty() ? folder.c_str() : blocker.c_str());
+        mKeepFile = true;
+        return false;
+    }
+    case ReadResult::Unreadable:
         ENG_WARN(kTag,
-                 "settings file %s unreadable (%s): read as empty; the next flush keeps a .corrupt copy",
+                 "settings file %s cannot be read (%s): running on defaults; the file is kept as it is and "
+                 "nothing is saved over it in this run",
                  path.c_str(), std::strerror(err));
+        mKeepFile = true;
+        return false;
+    case ReadResult::NotAFile:
+        ENG_WARN(kTag, "settings file %s is %s: read as empty; the next flush keeps it as a .corrupt copy",
+                 path.c_str(), err == EFBIG ? "too large" : "not a regular file");
         mPreservePending = true;
         return false;
     case ReadResult::Ok:
@@ -336,6 +389,19 @@ bool SettingsStore::flush() {
         text = root.dump(2) + "\n";
     } catch (const std::exception& e) {
         ENG_WARN(kTag, "cannot encode settings for %s: %s", mPath.c_str(), e.what());
+        return false;
+    }
+    if (mKeepFile) {
+        // The file was not read: it may hold the player's data, so this run leaves it be.
+        if (!mRefusalLogged)
+            ENG_WARN(kTag, "settings not saved to %s: the file could not be read at start, so it is left as it is",
+                     mPath.c_str());
+        mRefusalLogged = true;
+        return false;
+    }
+    if (text.size() > kMaxFileBytes) {
+        ENG_WARN(kTag, "settings not saved to %s: %zu bytes is more than the %zu a store reads back", mPath.c_str(),
+                 text.size(), kMaxFileBytes);
         return false;
     }
     // NOTE: the damaged file must be kept before the rename replaces it.

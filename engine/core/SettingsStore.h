@@ -7,15 +7,23 @@
 //   given default. A setter replaces the old value whatever its type.
 // - Keys and text values are byte strings; any bytes round-trip (see the
 //   file format in SettingsStore.cpp).
-// - A corrupt or unreadable file is logged once and read as empty; before the
-//   first flush replaces it, it is kept as "<file>.corrupt" (".corrupt.1", ...
-//   when that name is taken).
+// - A damaged file (its bytes do not parse, it is larger than kMaxFileBytes,
+//   or no regular file is in its place) is logged once and read as empty;
+//   before the first flush replaces it, it is kept as "<file>.corrupt"
+//   (".corrupt.1", ... when that name is taken).
+// - A file that cannot be read (permission, I/O error, too many open files;
+//   an interrupted call is retried) or whose folder is a file is not damaged:
+//   one log line, the store runs on defaults in memory, and every flush of
+//   that run returns false without touching the file.
+// - Opening removes the temporary files of flushes killed long ago.
 // - Engine thread only. Other processes may read the file at any time: they
 //   see the old contents or the new, never a mix.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <sys/types.h>
 #include <variant>
 
 namespace eng {
@@ -26,12 +34,14 @@ public:
     // folder (FileUtils::getWritablePath()), loaded on first use.
     static SettingsStore* getInstance();
     static constexpr const char* kFileName = "settings.json";
+    // Largest file the store reads or writes; far above any real use.
+    static constexpr size_t kMaxFileBytes = size_t(16) << 20;
 
     // A store of its own on the file at path (tests, tools).
     explicit SettingsStore(const std::string& path);
 
     // Drops what is in memory and loads path. False when the file was
-    // corrupt or unreadable (then the store is empty); a missing file is an
+    // damaged or unreadable (then the store is empty); a missing file is an
     // empty store and gives true.
     bool open(const std::string& path);
     const std::string& getPath() const { return mPath; }
@@ -57,12 +67,22 @@ public:
     using SyncHook = bool (*)();
     static void setSyncHook(SyncHook hook);
 
+    // Test seam: the store reads its file through these two calls, with the
+    // meaning of POSIX open() and read(). nullptr puts the real ones back.
+    struct FileReader {
+        int (*open)(const char* path, int flags);
+        ssize_t (*read)(int fd, void* buffer, size_t size);
+    };
+    static void setFileReaderForTesting(const FileReader* reader);
+
 private:
     using Value = std::variant<bool, int, std::string>;
 
     std::string mPath;
     std::map<std::string, Value> mValues;
     bool mPreservePending = false; // the file on disk is damaged: keep it before replacing
+    bool mKeepFile = false;        // the file could not be read: never write over it
+    bool mRefusalLogged = false;
 };
 
 } // namespace eng

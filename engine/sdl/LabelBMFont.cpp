@@ -64,12 +64,19 @@ std::shared_ptr<LabelBMFont::Font> loadFont(const std::string& fntFile) {
         return nullptr;
     }
     std::string dir = directoryOf(path);
-    for (const std::string& page : font->config.getPageFiles()) {
+    const BMFontConfiguration& cfg = font->config;
+    for (const std::string& page : cfg.getPageFiles()) {
         // NOTE: pages are named relative to the .fnt, not to the search paths.
         Texture* t = TextureCache::getInstance()->addImage(dir + page);
         if (!t) return nullptr; // the texture loader logged the page's name
         t->retain();
         font->pages.push_back(t);
+        // Glyph rectangles are checked against the declared size; on another size only the
+        // glyphs that lie on the real page are drawn (see layout()).
+        if (t->getPixelsWide() != cfg.getPageWidth() || t->getPixelsHigh() != cfg.getPageHeight())
+            ENG_WARN(kTag, "font page '%s' is %d x %d pixels, but '%s' declares %d x %d: glyphs off the page are not drawn",
+                     (dir + page).c_str(), t->getPixelsWide(), t->getPixelsHigh(), path.c_str(), cfg.getPageWidth(),
+                     cfg.getPageHeight());
     }
     fontCache()[path] = font;
     return font;
@@ -175,7 +182,9 @@ void LabelBMFont::layout() {
         if (!g) continue; // a character the font lacks takes no room
         if (prev) pen += cfg.getKerning(prev, cp);
         prev = cp;
-        if (g->width > 0 && g->height > 0) {
+        const Texture* page = _font->pages[size_t(g->page)];
+        const bool onPage = g->x + g->width <= page->getPixelsWide() && g->y + g->height <= page->getPixelsHigh();
+        if (g->width > 0 && g->height > 0 && onPage) {
             Quad q;
             q.page = g->page;
             q.texRect = Rect(float(g->x), float(g->y), float(g->width), float(g->height));

@@ -1,6 +1,6 @@
 // The run entry and frame loop. Real runs cap the rate with a deadline clock and sleep
 // (or wait for events when nothing changed); headless runs step a virtual clock by the
-// animation interval. Depends on Director, Surface, Application, FileUtils, the backend
+// animation interval, and without --frames also sleep to a real deadline. Depends on Director, Surface, Application, FileUtils, the backend
 // caches, AudioEngine, SDL2.
 #include "engine/sdl/RunApplication.h"
 
@@ -58,6 +58,16 @@ private:
     Director* _d;
 };
 
+double realTime() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+// Sleeps to the next real deadline (`next += period`, resynchronised when a period behind).
+void paceRealTime(double period, double& next) {
+    next += period;
+    double now = realTime();
+    if (now > next + period) next = now;
+    for (; next - now >= 0.001; now = realTime()) SDL_Delay(Uint32((next - now) * 1000));
+}
+
 void shutDown(Director* d) {
     Surface* surface = d->getSurface();
     d->reset();
@@ -104,6 +114,7 @@ int run(Application& app, const RunOptions& options) {
 #endif
     double last = surface->getTime();
     double next = last;
+    double realNext = realTime();
     unsigned long long frame = 0;
     bool wokeEarly = false;
     while (!surface->isQuitRequested()) {
@@ -122,6 +133,9 @@ int run(Application& app, const RunOptions& options) {
 
         if (surface->isVirtualClock()) {
             surface->advanceClock(period);
+            // Nothing but a quit ends a headless run without --frames: keep a window's pace
+            // in real time rather than spin a core.
+            if (options.frames <= 0) paceRealTime(period, realNext);
             continue;
         }
         next += period;
@@ -158,8 +172,10 @@ int run(Application& app, const RunOptions& options) {
     }
     loop.end();
     ENG_LOG(kTag, "ran %llu frames", frame);
+    // A screenshot asked for and not written fails the run (the cause is logged already).
+    const bool screenshotMissing = !options.screenshot.empty() && !surface->hasWrittenScreenshot();
     shutDown(d);
-    return 0;
+    return screenshotMissing ? 1 : 0;
 }
 
 } // namespace

@@ -8,8 +8,9 @@ namespace eng {
 
 class Application;
 
-// Returns the process exit code: 0 after a normal end, 1 when the launch fails or no
-// drawing surface can be made. No exception leaves it.
+// Returns the process exit code: 0 after a normal end, 1 when the launch fails, no
+// drawing surface can be made, or the screenshot asked for was not written. No exception
+// leaves it.
 int runApplication(Application& app, const RunOptions& options);
 
 } // namespace eng

@@ -236,13 +236,19 @@ void Surface::present() {
         saveScreenshot(_screenshotPath);
         _screenshotPath.clear();
     }
-    if (_window) SDL_RenderPresent(_sdlRenderer);
+    if (_window) {
+        SDL_RenderPresent(_sdlRenderer);
+        // bench/startup.sh times a process from its start to this line.
+        if (!_presentedOnce) ENG_LOG(kTag, "first frame on screen");
+        _presentedOnce = true;
+    }
 }
 
 bool Surface::saveScreenshot(const std::string& path) {
     if (!_renderer) return false;
     bool ok = _renderer->savePNG(path);
     if (ok) ENG_LOG(kTag, "screenshot written to '%s'", path.c_str());
+    _screenshotWritten = _screenshotWritten || ok;
     return ok;
 }
 

@@ -69,7 +69,10 @@ public:
     // The next present() writes the frame to `path` first (PNG).
     void requestScreenshot(const std::string& path) { _screenshotPath = path; }
     bool hasPendingScreenshot() const { return !_screenshotPath.empty(); }
+    // False plus one log line naming `path` when it cannot be written.
     bool saveScreenshot(const std::string& path);
+    // Whether any screenshot has been written, so a run can fail when its one was not.
+    bool hasWrittenScreenshot() const { return _screenshotWritten; }
 
     // SDL window coordinates (y down) to world points (y up), through the design
     // resolution. Inverse of getWorldToPixel() after the window-to-pixel factor.
@@ -99,9 +102,11 @@ private:
     bool _quitRequested = false;
     bool _inBackground = false;
     bool _mouseDown = false;
+    bool _presentedOnce = false;
     std::unordered_map<long long, int> _fingers; // SDL finger id -> touch id
     int _nextFingerTouchId = 1;
     std::string _screenshotPath;
+    bool _screenshotWritten = false;
     bool _startedVideo = false;
 };
 

@@ -1,13 +1,17 @@
 // Texture: RGBA32 surface plus a lazily uploaded SDL texture.
-// Depends on SDL2, SDL2_image, engine/Log.h.
+// Depends on SDL2, SDL2_image, FileUtils (reading), ImageHeader (size limits), Log.
 #include "engine/sdl/Texture.h"
 
+#include "engine/core/FileUtils.h"
+#include "engine/core/ImageHeader.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -43,7 +47,24 @@ Texture* Texture::createWithSurface(SDL_Surface* surface) {
 }
 
 Texture* Texture::createWithFile(const std::string& path) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::readFileAt(path, bytes)) return nullptr; // logged with the file's name
+    // NOTE: the decoders allocate whatever the header declares, and some fail badly on a
+    // huge size; the size is checked on the very bytes that are then decoded.
+    ImageHeader header;
+    if (!header.read(bytes.data(), bytes.size())) {
+        ENG_WARN(kTag, "cannot load image '%s': not a PNG, JPEG, GIF, BMP, QOI or WebP picture, or its header is damaged",
+                 path.c_str());
+        return nullptr;
+    }
+    if (!header.isWithinLimits()) {
+        ENG_WARN(kTag, "refused image '%s': the %s declares %lld x %lld pixels (at most %lld per side, %lld in all)",
+                 path.c_str(), header.format, static_cast<long long>(header.width),
+                 static_cast<long long>(header.height), static_cast<long long>(ImageHeader::kMaxSide),
+                 static_cast<long long>(ImageHeader::kMaxPixels));
+        return nullptr;
+    }
+    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!surface) {
         ENG_WARN(kTag, "cannot load image '%s': %s", path.c_str(), IMG_GetError());
         return nullptr;

@@ -17,8 +17,9 @@ class Texture : public Ref {
 public:
     // Takes ownership of `surface` (converted to RGBA32). Null in gives null out.
     static Texture* createWithSurface(SDL_Surface* surface);
-    // Decodes an image file (PNG, JPEG, BMP...). Null plus one log line naming the file
-    // when it is missing or cannot be decoded.
+    // Decodes an image file: PNG, JPEG, GIF, BMP, QOI or WebP. Null plus one log line
+    // naming the file when it is missing, of another format, cannot be decoded, or
+    // declares a size beyond ImageHeader's limits (checked before decoding).
     static Texture* createWithFile(const std::string& path);
 
     int getPixelsWide() const { return _width; }

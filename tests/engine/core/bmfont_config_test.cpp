@@ -52,6 +52,17 @@ TEST(BMFontConfiguration, ParsesMetricsPagesGlyphsAndKerning) {
     EXPECT_EQ(f.getKerning('B', 'A'), 0);
 }
 
+TEST(BMFontConfiguration, PagesMayLieInSubfoldersOfTheFontsFolder) {
+    eng::BMFontConfiguration f;
+    std::string error;
+    ASSERT_TRUE(f.parse("common lineHeight=20 scaleW=64 scaleH=64 pages=2\npage id=0 file=\"pages/p..0.png\"\n"
+                        "page id=1 file=./p1.png\n",
+                        error))
+        << error;
+    EXPECT_EQ(f.getPageFiles()[0], "pages/p..0.png");
+    EXPECT_EQ(f.getPageFiles()[1], "./p1.png");
+}
+
 TEST(BMFontConfiguration, AcceptsWindowsLineEndings) {
     std::string text = kGood;
     std::string crlf;
@@ -110,6 +121,10 @@ const std::string kBadCases[] = {
     "common lineHeight=20 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"p.png\"\nkerning first=65 amount=1\n",
     "common lineHeight=20 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"p.png\"\nchar id=65 x=1x y=0 width=1 height=1\n",
     "common lineHeight=20 scaleW=64 scaleH=64 pages=1\ncommon lineHeight=20 scaleW=64 scaleH=64 pages=1\n",
+    "common lineHeight=20 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"../../../../etc/passwd\"\n",
+    "common lineHeight=20 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"/etc/passwd\"\n",
+    "common lineHeight=20 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"pages/../../p.png\"\n",
+    "common lineHeight=20 scaleW=64 scaleH=64 pages=1\npage id=0 file=..\n",
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,14 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"FieldWithoutEquals", kBadCases[16].c_str(), "line 3: field without '='"},
                       BadCase{"KerningWithoutSecond", kBadCases[17].c_str(), "missing 'second'"},
                       BadCase{"TrailingGarbage", kBadCases[18].c_str(), "bad value of 'x'"},
-                      BadCase{"SecondCommon", kBadCases[19].c_str(), "second 'common'"}),
+                      BadCase{"SecondCommon", kBadCases[19].c_str(), "second 'common'"},
+                      BadCase{"PageUpAndOut", kBadCases[20].c_str(), "line 2: page file \"../../../../etc/passwd\" leaves"},
+                      BadCase{"PageAbsolute", kBadCases[21].c_str(), "page file \"/etc/passwd\" leaves"},
+                      BadCase{"PageDownThenOut", kBadCases[22].c_str(), "leaves the font's folder"},
+                      BadCase{"PageIsParent", kBadCases[23].c_str(), "leaves the font's folder"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 // Whatever the damage, parsing ends, and a font that parses is internally consistent:
 // every glyph lies on an existing page, so a label can never sample outside it.
 TEST(BMFontConfiguration, MutatedInputsNeverYieldInconsistentFonts) {
     const std::string base = kGood;
-    const std::string alphabet = "=\" \n\r-0123456789xidpagecharfilecommonkerning\t\xff";
+    const std::string alphabet = "=\" \n\r-0123456789xidpagecharfilecommonkerning\t\xff./";
     std::mt19937 rng(20261223);
     int parsed = 0, rejected = 0;
     for (int round = 0; round < 4000; ++round) {
@@ -167,7 +186,11 @@ TEST(BMFontConfiguration, MutatedInputsNeverYieldInconsistentFonts) {
         ++parsed;
         ASSERT_GT(f.getLineHeight(), 0);
         ASSERT_FALSE(f.getPageFiles().empty());
-        for (const std::string& page : f.getPageFiles()) ASSERT_FALSE(page.empty());
+        for (const std::string& page : f.getPageFiles()) {
+            ASSERT_FALSE(page.empty());
+            ASSERT_NE(page[0], '/') << page;
+            ASSERT_EQ(("/" + page + "/").find("/../"), std::string::npos) << page;
+        }
         for (uint32_t cp = 0; cp < 256; ++cp) {
             const eng::BMFontGlyph* g = f.getGlyph(cp);
             if (!g) continue;

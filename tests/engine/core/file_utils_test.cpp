@@ -143,6 +143,23 @@ TEST(FileUtils, WritablePathIsCreatedOnDemandAndEndsWithSlash) {
     EXPECT_TRUE(fs::is_directory(dir / "c"));
 }
 
+// A writable folder that is a file, or lies below one, is reported as exactly that.
+TEST(FileUtils, AWritableFolderBlockedByAFileIsNamedInOneLine) {
+    TempDir dir;
+    nbtest::writeBytes(dir / "data", "a file");
+    for (const std::string& folder : {dir / "data", dir / "data/deeper"}) {
+        files().setWritablePath(folder);
+        LogCapture log;
+        EXPECT_EQ(files().getWritablePath(), folder + "/");
+        ASSERT_EQ(LogCapture::lines().size(), 1u) << folder;
+        EXPECT_NE(LogCapture::lines()[0].find(dir / "data is a file"), std::string::npos) << LogCapture::lines()[0];
+        EXPECT_EQ(eng::FileUtils::findNonFolderOnPath(folder), dir / "data");
+    }
+    EXPECT_EQ(eng::FileUtils::findNonFolderOnPath(dir / "missing/a/b"), "");
+    EXPECT_EQ(eng::FileUtils::findNonFolderOnPath(dir.path()), "");
+    files().setWritablePath("");
+}
+
 // --- search order ----------------------------------------------------------------
 
 TEST(FileUtils, SearchOrderTriesResolutionFolderThenPlainNamePerSearchPath) {

@@ -78,6 +78,66 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"pixelsPerPointNaN", {"--pixels-per-point", "nan"}, "--pixels-per-point"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every number option follows one rule: plain decimal digits (a fraction only where the
+// option takes one), nothing around them: no sign, space, hex, exponent or word.
+struct NumberCase {
+    const char* flag;
+    const char* text;
+    bool accepted;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.flag << " \"" << c.text << "\""; }
+
+class RunOptionsNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(RunOptionsNumbers, OneRuleForEveryNumberOption) {
+    const NumberCase& c = GetParam();
+    eng::RunOptions o;
+    std::string error;
+    const bool ok = parse({c.flag, c.text}, o, error);
+    EXPECT_EQ(ok, c.accepted) << error;
+    if (!ok) {
+        EXPECT_NE(error.find(c.flag), std::string::npos) << error;
+    }
+}
+
+std::vector<NumberCase> numberCases() {
+    std::vector<NumberCase> cases;
+    // The same damage, applied to each option's good value.
+    const struct {
+        const char* flag;
+        std::vector<const char*> good;
+        std::vector<const char*> bad;
+    } options[] = {
+        {"--pixels-per-point",
+         {"2", "1.5", "0.25", "8", "02", "2.000"},
+         {" 2", "2 ", "\t2", "2\n", "+2", "-2", "0x2", "0x1p1", "2e0", "1e-0", "2.", ".5", "2,5", "inf", "nan",
+          "", "2..5", "8.0001", "0.2"}},
+        {"--frames", {"0", "30", "007"}, {" 30", "30 ", "+30", "-0", "0x1e", "3e1", "30.0", "30.", "", "1 0"}},
+        {"--size",
+         {"320x480", "1x1", "016x016"},
+         {" 320x480", "320x480 ", "320 x480", "320x 480", "+320x480", "320x+480", "0x140x480", "320.0x480", "3e2x480",
+          "320x4.8e2", "x480", "320x"}},
+    };
+    for (const auto& option : options) {
+        for (const char* text : option.good) cases.push_back({option.flag, text, true});
+        for (const char* text : option.bad) cases.push_back({option.flag, text, false});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunOptionsNumbers, ::testing::ValuesIn(numberCases()));
+
+TEST(RunOptions, DecimalValuesAreReadExactly) {
+    eng::RunOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--pixels-per-point", "1.75", "--frames", "007", "--size", "016x0640"}, o, error)) << error;
+    EXPECT_EQ(o.pixelsPerPoint, 1.75f);
+    EXPECT_EQ(o.frames, 7);
+    EXPECT_EQ(o.width, 16);
+    EXPECT_EQ(o.height, 640);
+}
+
 } // namespace
 
 namespace {

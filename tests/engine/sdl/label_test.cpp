@@ -8,10 +8,12 @@
 #include "engine/sdl/LabelTTF.h"
 #include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"
+#include "engine/sdl/TextureCache.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -114,6 +116,51 @@ TEST_F(LabelTest, BitmapLinesAlignInTheBox) {
         EXPECT_TRUE(nbtest::near(atWorld(x + 1, 36), {255, 255, 255, 255})) << int(c.align);
         EXPECT_TRUE(nbtest::near(atWorld(x - 1, 36), {0, 0, 0, 255})) << int(c.align) << atWorld(x - 1, 36);
     }
+}
+
+// A page name cannot lead out of the font's folder, even to a picture that exists there.
+TEST_F(LabelTest, BitmapPagesOutsideTheFontsFolderAreRefusedWithOneLine) {
+    const std::string fontDir = dir + "/fonts";
+    std::filesystem::create_directories(fontDir);
+    std::filesystem::copy_file(dir + "/tiny_0.png", fontDir + "/../outside.png");
+    const struct {
+        const char* name;
+        std::string page;
+    } cases[] = {{"up and out", "../outside.png"}, {"absolute", dir + "/tiny_0.png"}};
+    for (const auto& c : cases) {
+        const std::string escaping = fontDir + "/escaping.fnt";
+        std::string text = kFnt;
+        text.replace(text.find("tiny_0.png"), std::string("tiny_0.png").size(), c.page);
+        nbtest::writeText(escaping, text);
+        eng::LabelBMFont::purgeCachedData();
+        nbtest::LogCapture log;
+        EXPECT_EQ(eng::LabelBMFont::create("A", escaping), nullptr) << c.name;
+        ASSERT_EQ(log.lines().size(), 1u) << c.name;
+        EXPECT_EQ(log.count(escaping), 1u) << log.lines()[0];
+        EXPECT_EQ(log.count(c.page), 1u) << log.lines()[0];
+    }
+    EXPECT_EQ(eng::TextureCache::getInstance()->getTextureCount(), 0u);
+}
+
+// A page smaller than the font declares: one line names it, and the glyphs that lie on
+// the real page still draw; the others keep their room but draw nothing.
+TEST_F(LabelTest, BitmapPageSmallerThanDeclaredIsLoggedAndDrawsTheGlyphsThatFit) {
+    // 12 x 16 instead of 32 x 16: 'A' (x 0..8) fits, 'B' (x 10..16) does not.
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 12, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(small, nullptr, SDL_MapRGBA(small->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(small, (dir + "/tiny_0.png").c_str()), 0);
+    SDL_FreeSurface(small);
+    nbtest::LogCapture log;
+    eng::LabelBMFont* label = eng::LabelBMFont::create("AB", fnt);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count(dir + "/tiny_0.png"), 1u) << log.lines()[0];
+    EXPECT_EQ(log.count("12 x 16"), 1u) << log.lines()[0];
+    EXPECT_EQ(label->getGlyphQuadCount(), 1u);
+    EXPECT_EQ(label->getContentSize(), eng::Size(14, 12)) << "'B' keeps its advance";
+    // A second label on the same font says nothing more.
+    ASSERT_NE(eng::LabelBMFont::create("BA", fnt), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(LabelTest, TrueTypeEmptyTextIsAZeroSizeLabel) {

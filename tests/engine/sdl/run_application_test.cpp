@@ -16,6 +16,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -90,6 +91,28 @@ TEST(RunApplication, ScreenshotOfTheLastFrameIsWritten) {
     EXPECT_NEAR(p[2], 255, 2);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(png);
+}
+
+// A screenshot that cannot be written fails the run, so scripts notice.
+TEST(RunApplication, AScreenshotThatCannotBeWrittenEndsWithExitCodeOne) {
+    const std::string dir = nbtest::scratchDir();
+    const struct {
+        const char* name;
+        std::string target;
+    } cases[] = {
+        {"no such folder", dir + "/missing/shot.png"},
+        {"a folder as the target", dir},
+        {"below a file", dir + "/file.png/shot.png"},
+    };
+    nbtest::writeText(dir + "/file.png", "a file");
+    for (const auto& c : cases) {
+        CountingApp app;
+        eng::RunOptions o = headless(2);
+        o.screenshot = c.target;
+        nbtest::LogCapture log;
+        EXPECT_EQ(eng::runApplication(app, o), 1) << c.name;
+        EXPECT_EQ(log.count(c.target), 1u) << c.name;
+    }
 }
 
 TEST(RunApplication, EngineMakesTheSurfaceWhenTheAppDoesNot) {
@@ -198,6 +221,21 @@ TEST(RunApplication, TheEndOfAFrameLimitIsNotABackgroundEntry) {
     QuittingApp app(nullptr, nbtest::scratchDir() + "/store.json");
     ASSERT_EQ(eng::runApplication(app, headless(8)), 0);
     EXPECT_EQ(app.hooks, "");
+}
+
+// Without --frames nothing else ends a headless run, so it keeps a window's pace (real
+// time at the animation interval) instead of spinning a core; its clock still steps by
+// exactly one interval per frame.
+TEST(RunApplication, AHeadlessRunWithoutAFrameLimitKeepsTheAnimationPace) {
+    QuittingApp app([] { eng::Director::getInstance()->getSurface()->requestQuit(); },
+                    nbtest::scratchDir() + "/store.json");
+    eng::RunOptions o = headless(0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(eng::runApplication(app, o), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(app.frames, 5);
+    // A lower bound only: four frame intervals at least have passed before the fifth frame.
+    EXPECT_GE(seconds, 4 / 60.0 - 0.005);
 }
 
 class ThrowingQuitApp : public eng::Application {

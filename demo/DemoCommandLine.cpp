@@ -1,0 +1,52 @@
+// DemoCommandLine: the options shared by the native launcher and the Java desktop host.
+#include "demo/DemoCommandLine.h"
+
+#include "demo/DemoApplication.h"
+#include "demo/ui/UiDemoApplication.h"
+#include "engine/core/Log.h"
+#include "host/ZoOSInterface.h"
+
+#include <string>
+#include <vector>
+
+namespace nbdemo {
+namespace {
+
+const char* kUsage = "usage: numbrook [--demo engine|ui] [--size WxH] [--pixels-per-point F] "
+                     "[--data-dir DIR] [--headless] [--frames N] [--screenshot FILE] [--verbose]";
+
+bool fail(const std::string& error) {
+    eng::logPrint(eng::LogPriority::Error, "numbrook", "%s", error.c_str());
+    eng::logPrint(eng::LogPriority::Error, "numbrook", "%s", kUsage);
+    return false;
+}
+
+} // namespace
+
+bool parseDemoCommandLine(int argc, const char* const* argv, DemoLaunch& launch) {
+    std::string demo = "engine";
+    std::vector<const char*> engineArgs{argc > 0 ? argv[0] : "numbrook"};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--demo") {
+            if (i + 1 >= argc) return fail("--demo needs a name");
+            demo = argv[++i];
+        } else if (arg == "--verbose") {
+            zoPlatformLogSetStderr(true);
+        } else {
+            engineArgs.push_back(argv[i]);
+        }
+    }
+    std::string error;
+    if (!eng::parseRunOptions(static_cast<int>(engineArgs.size()), engineArgs.data(), launch.options, error))
+        return fail(error);
+    if (demo == "engine")
+        launch.app = std::make_unique<DemoApplication>();
+    else if (demo == "ui")
+        launch.app = std::make_unique<UiDemoApplication>();
+    else
+        return fail("unknown demo \"" + demo + "\"");
+    return true;
+}
+
+} // namespace nbdemo

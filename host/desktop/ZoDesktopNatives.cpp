@@ -1,0 +1,174 @@
+// The native methods of the Java desktop host's engine bridge
+// (com.brellix.corvane.desktop.Engine): the run entry, the engine thread's queue, the quit
+// path, the window, the writable folder, the log, and the count of the host's dialogs.
+// Depends on: jni.h, the generated header of hostapp/, engine Director, FileUtils, Surface,
+// runApplication, JniHelper; demo/DemoCommandLine.h; host/ZrJniHelper.h, ZoPlatformLog.h;
+// ZoDesktopApplication.
+//
+// NOTE: the run entry is called on the JVM's main thread, which becomes the engine thread.
+// No exception crosses into the JVM.
+#include "com_brellix_corvane_desktop_Engine.h"
+
+#include "demo/DemoCommandLine.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/JniHelper.h"
+#include "engine/core/Platform.h"
+#include "engine/sdl/RunApplication.h"
+#include "engine/sdl/Surface.h"
+#include "host/ZoPlatformLog.h"
+#include "host/ZrJniHelper.h"
+#include "host/desktop/ZoDesktopApplication.h"
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kTag = "ZoDesktopHost";
+
+// The window as last seen on the engine thread: pixels, then points. Other threads get these.
+std::atomic<float> g_window[4] = {{360}, {640}, {360}, {640}};
+
+JNIEnv* engineThreadEnv() {
+    JavaVM* vm = eng::JniHelper::getJavaVM();
+    void* env = nullptr;
+    if (!vm || vm->GetEnv(&env, JNI_VERSION_1_4) != JNI_OK) return nullptr;
+    return static_cast<JNIEnv*>(env);
+}
+
+// A task of the host held across threads; released on the thread that drops it.
+struct HostTask {
+    jobject runnable;
+    ~HostTask() {
+        if (JNIEnv* env = engineThreadEnv()) env->DeleteGlobalRef(runnable);
+    }
+};
+
+void runTask(jobject runnable) {
+    JNIEnv* env = engineThreadEnv();
+    if (!env) {
+        zoPlatformLogPrint(ZO_LOG_WARN, kTag, "a task of the host was dropped: the engine thread has no JVM");
+        return;
+    }
+    // NOTE: the frame loop never returns to Java, so each task frees its local references.
+    if (env->PushLocalFrame(8) != JNI_OK) {
+        ZrJniHelper::clearException(env, "PushLocalFrame");
+        return;
+    }
+    jclass cls = env->GetObjectClass(runnable);
+    jmethodID run = env->GetMethodID(cls, "run", "()V");
+    if (run) env->CallVoidMethod(runnable, run);
+    ZrJniHelper::clearException(env, "a task of the host");
+    env->PopLocalFrame(nullptr);
+}
+
+template <class F> auto guarded(const char* what, F&& body, decltype(body()) fallback) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        zoPlatformLogPrint(ZO_LOG_ERROR, kTag, "%s: %s", what, e.what());
+    } catch (...) {
+        zoPlatformLogPrint(ZO_LOG_ERROR, kTag, "%s: unknown exception", what);
+    }
+    return fallback;
+}
+
+int run(JNIEnv* env, jobjectArray args) {
+    std::vector<std::string> words{"numbrook-host"};
+    const jsize n = args ? env->GetArrayLength(args) : 0;
+    for (jsize i = 0; i < n; ++i) {
+        auto word = static_cast<jstring>(env->GetObjectArrayElement(args, i));
+        words.push_back(ZrJniHelper::jstring2string(word));
+        env->DeleteLocalRef(word);
+    }
+    std::vector<const char*> argv;
+    for (const std::string& w : words) argv.push_back(w.c_str());
+
+    nbdemo::DemoLaunch launch;
+    if (!nbdemo::parseDemoCommandLine(int(argv.size()), argv.data(), launch)) return 2;
+    const eng::RunOptions& o = launch.options;
+    const float ppp = o.pixelsPerPoint > 0 ? o.pixelsPerPoint : 1;
+    g_window[0] = o.width * ppp;
+    g_window[1] = o.height * ppp;
+    g_window[2] = float(o.width);
+    g_window[3] = float(o.height);
+    ZoDesktopApplication app(*launch.app, launch.options);
+    return eng::runApplication(app, launch.options);
+}
+
+} // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL Java_com_brellix_corvane_desktop_Engine_run(JNIEnv* env, jclass, jobjectArray args) {
+    return guarded("run", [&] { return run(env, args); }, 1);
+}
+
+JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_runOnEngineThread(JNIEnv* env, jclass,
+                                                                                 jobject runnable) {
+    if (!runnable) return;
+    guarded("runOnEngineThread", [&] {
+        auto task = std::make_shared<HostTask>();
+        task->runnable = env->NewGlobalRef(runnable);
+        if (!task->runnable) return 0;
+        eng::Director::getInstance()->runOnEngineThread([task] { runTask(task->runnable); });
+        return 0;
+    }, 0);
+}
+
+JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_requestQuit(JNIEnv*, jclass) {
+    guarded("requestQuit", [] {
+        eng::Director::getInstance()->runOnEngineThread([] {
+            if (eng::Surface* surface = eng::Director::getInstance()->getSurface()) surface->requestQuit();
+        });
+        return 0;
+    }, 0);
+}
+
+JNIEXPORT jfloatArray JNICALL Java_com_brellix_corvane_desktop_Engine_windowSize(JNIEnv* env, jclass) {
+    eng::Director* d = eng::Director::getInstance();
+    if (d->isEngineThread()) {
+        if (eng::Platform* platform = d->getPlatform()) {
+            const eng::Size pixels = platform->getFrameSizeInPixels();
+            const eng::Size points = platform->getWindowSizeInPoints();
+            if (pixels.width > 0 && pixels.height > 0) {
+                g_window[0] = pixels.width;
+                g_window[1] = pixels.height;
+                g_window[2] = points.width;
+                g_window[3] = points.height;
+            }
+        }
+    }
+    const jfloat values[4] = {g_window[0], g_window[1], g_window[2], g_window[3]};
+    jfloatArray array = env->NewFloatArray(4);
+    if (array) env->SetFloatArrayRegion(array, 0, 4, values);
+    return array;
+}
+
+JNIEXPORT jstring JNICALL Java_com_brellix_corvane_desktop_Engine_writablePath(JNIEnv* env, jclass) {
+    return ZrJniHelper::string2jstring(env, eng::FileUtils::getInstance()->getWritablePath().c_str());
+}
+
+JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_log(JNIEnv*, jclass, jint priority, jstring tag,
+                                                                   jstring text) {
+    const std::string t = ZrJniHelper::jstring2string(tag);
+    const std::string line = ZrJniHelper::jstring2string(text);
+    zoPlatformLogPrint(int(priority), t.c_str(), "%s", line.c_str());
+}
+
+JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_dialogOpened(JNIEnv*, jclass) {
+    ZoDesktopApplication::dialogOpened();
+}
+
+JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_dialogClosed(JNIEnv*, jclass) {
+    guarded("dialogClosed", [] {
+        ZoDesktopApplication::dialogClosed();
+        return 0;
+    }, 0);
+}
+
+} // extern "C"

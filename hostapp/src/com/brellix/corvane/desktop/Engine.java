@@ -1,0 +1,34 @@
+package com.brellix.corvane.desktop;
+
+/**
+ * The native half of the desktop host (host/desktop/ in the library): the run entry and what
+ * the host asks of the engine while it runs.
+ */
+final class Engine {
+    private Engine() {}
+
+    /** Runs the game on the calling thread until it ends; answers the process exit code. */
+    static native int run(String[] args);
+
+    /** Runs the task on the engine thread in a coming frame; callable from any thread. */
+    static native void runOnEngineThread(Runnable task);
+
+    /** Ends the run the way closing the window does: through the background, which saves. */
+    static native void requestQuit();
+
+    /** The window: width and height in pixels, then in points. */
+    static native float[] windowSize();
+
+    /** The writable folder, ending in "/". */
+    static native String writablePath();
+
+    /** One line in the platform log. */
+    static native void log(int priority, String tag, String text);
+
+    /**
+     * A dialog of the host opened or closed. While one is open, the game window losing the
+     * focus to it is not the application going to the background.
+     */
+    static native void dialogOpened();
+    static native void dialogClosed();
+}

@@ -1,0 +1,114 @@
+package com.brellix.corvane.desktop;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.AtomicMoveNotSupportedException;
+import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardCopyOption;
+import java.util.Collections;
+import java.util.List;
+
+/** What the managed classes share: the engine thread, the host's log, the window, small files. */
+public final class Host {
+    private Host() {}
+
+    private static final String TAG = "NumbrookHost";
+    private static final int LOG_DEBUG = 3;
+    private static final int LOG_WARN = 5;
+    private static volatile boolean nativeLog = true;
+
+    /** Runs the task on the engine thread in a coming frame. */
+    public static void onEngineThread(Runnable task) {
+        Engine.runOnEngineThread(task);
+    }
+
+    /** Ends the run through the engine's quit path (the background first, which saves). */
+    public static void quit() {
+        Engine.requestQuit();
+    }
+
+    /** One line in the host's log (the platform log of the library). */
+    public static void log(String format, Object... args) {
+        write(LOG_DEBUG, args.length == 0 ? format : String.format(format, args));
+    }
+
+    public static void warn(String format, Object... args) {
+        write(LOG_WARN, args.length == 0 ? format : String.format(format, args));
+    }
+
+    private static void write(int priority, String text) {
+        if (nativeLog) {
+            try {
+                Engine.log(priority, TAG, text);
+                return;
+            } catch (UnsatisfiedLinkError e) {
+                nativeLog = false; // the library is not loaded (yet): stderr it is
+            }
+        }
+        java.lang.System.err.println(TAG + ": " + text);
+    }
+
+    /** The window's width and height in pixels. */
+    public static float[] windowPixels() {
+        float[] size = Engine.windowSize();
+        return new float[] {size[0], size[1]};
+    }
+
+    /** The window's width and height in points. */
+    public static float[] windowPoints() {
+        float[] size = Engine.windowSize();
+        return new float[] {size[2], size[3]};
+    }
+
+    /** The writable folder. */
+    public static Path writableFolder() {
+        return Paths.get(Engine.writablePath());
+    }
+
+    /** A file of the host in the writable folder. */
+    public static Path file(String name) {
+        return writableFolder().resolve(name);
+    }
+
+    /** The file's lines; none when it does not exist. Other failures are logged. */
+    public static List<String> readLines(Path path) {
+        try {
+            return Files.readAllLines(path, StandardCharsets.UTF_8);
+        } catch (NoSuchFileException e) {
+            return Collections.emptyList();
+        } catch (IOException | RuntimeException e) {
+            warn("cannot read %s: %s", path, e);
+            return Collections.emptyList();
+        }
+    }
+
+    /**
+     * Replaces the file's contents as a whole: written beside it and renamed over it, so a
+     * crash leaves the old file or the new one, never half of one. False (and a log line)
+     * when it could not be written; the old file is then kept.
+     */
+    public static synchronized boolean writeAtomically(Path path, String text) {
+        Path tmp = path.resolveSibling(path.getFileName() + ".tmp");
+        try {
+            Files.createDirectories(path.getParent());
+            Files.write(tmp, text.getBytes(StandardCharsets.UTF_8));
+            try {
+                Files.move(tmp, path, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+            } catch (AtomicMoveNotSupportedException e) {
+                Files.move(tmp, path, StandardCopyOption.REPLACE_EXISTING);
+            }
+            return true;
+        } catch (IOException | RuntimeException e) {
+            warn("cannot write %s: %s", path, e);
+            try {
+                Files.deleteIfExists(tmp);
+            } catch (IOException ignored) {
+                // the temporary file is harmless; the next write replaces it
+            }
+            return false;
+        }
+    }
+}
