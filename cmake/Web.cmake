@@ -3,11 +3,14 @@
 # with the native launcher's own main into numbrook.js + numbrook.wasm + numbrook.data.
 # The top level includes this after gathering the rooms' sources and stops after it.
 
-# A host source that reaches the JVM is the JNI implementation; host/web/ replaces it.
+# A host source that reaches the JVM (jni.h, the JNI helpers, a header javac generates) is
+# the JNI implementation; host/web/ replaces it.
 set(nb_web_sources "")
 foreach(src IN LISTS NB_LIB_SOURCES)
-  if(src MATCHES "/host/[^/]+\\.cpp$")
-    file(STRINGS ${src} jni_include REGEX "^#include [<\"](jni\\.h|host/ZrJniHelper\\.h|host/ZoJniCall\\.h)[>\"]")
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+  if(rel MATCHES "^host/" AND NOT rel MATCHES "^host/web/")
+    file(STRINGS ${src} jni_include
+         REGEX "^#include [<\"](jni\\.h|host/ZrJniHelper\\.h|host/ZoJniCall\\.h|com_brellix_[A-Za-z0-9_]*\\.h)[>\"]")
     if(jni_include)
       continue()
     endif()
