@@ -1,5 +1,9 @@
 # Every third-party dependency, found the Debian way. The matching Debian
 # package list is scripts/packages.txt.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)   # the web build's own prefix
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 

@@ -5,18 +5,23 @@ set -euo pipefail
 NB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 NB_JOBS="${NB_JOBS:-$(nproc)}"
 
+# nb_missing_packages [LIST]: the packages of LIST (scripts/packages.txt by default) that
+# are not installed.
 nb_missing_packages() {
   local pkg missing=()
   while read -r pkg; do
     case "$pkg" in ''|'#'*) continue ;; esac
+    # A nodejs that bundles npm conflicts with Debian's npm package: its command is enough.
+    if [ "$pkg" = npm ] && command -v npm >/dev/null; then continue; fi
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-  done < "$NB_ROOT/scripts/packages.txt"
+  done < "${1:-$NB_ROOT/scripts/packages.txt}"
   echo "${missing[@]:-}"
 }
 
+# nb_install_packages [LIST]: installs what LIST names and is missing.
 nb_install_packages() {
   local missing
-  missing="$(nb_missing_packages)"
+  missing="$(nb_missing_packages "$@")"
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing missing packages: $missing"

@@ -2,6 +2,7 @@
 #include "engine/core/RunOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <system_error>
 
 namespace eng {
@@ -38,10 +39,13 @@ bool parseInt(const std::string& text, long lo, long hi, long& out) {
 // Decimal number with an optional fraction in [lo, hi].
 bool parseReal(const std::string& text, float lo, float hi, float& out) {
     if (!isDecimal(text, true)) return false;
-    float v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (ec != std::errc() || end != text.data() + text.size() || !(v >= lo && v <= hi)) return false;
-    out = v;
+    // NOTE: strtod, not from_chars: the web build's C++ library has no floating-point
+    // from_chars. isDecimal has ruled out signs, exponents, hex and spaces, and the program
+    // never sets a locale, so "." is the decimal point.
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !(v >= lo && v <= hi)) return false;
+    out = float(v);
     return true;
 }
 } // namespace

@@ -242,6 +242,8 @@ bool preserveDamagedFile(const std::string& path) {
     return false;
 }
 
+SettingsStore::SyncHook gSyncHook = nullptr; // engine thread only, as the stores are
+
 } // namespace
 
 void SettingsStore::setFileReaderForTesting(const FileReader* reader) {
@@ -405,7 +407,13 @@ bool SettingsStore::flush() {
     // NOTE: the damaged file must be kept before the rename replaces it.
     if (mPreservePending && !preserveDamagedFile(mPath)) return false;
     mPreservePending = false;
-    return FileUtils::writeFileAtomically(mPath, text.data(), text.size());
+    if (!FileUtils::writeFileAtomically(mPath, text.data(), text.size())) return false;
+    // NOTE: the flush reports success only once the hook has made the write durable.
+    return !gSyncHook || gSyncHook();
+}
+
+void SettingsStore::setSyncHook(SyncHook hook) {
+    gSyncHook = hook;
 }
 
 } // namespace eng

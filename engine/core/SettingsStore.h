@@ -60,6 +60,13 @@ public:
     // not be written; the old file is then untouched.
     bool flush();
 
+    // Where the file system alone is not durable (a browser page keeps its files
+    // in memory until they are synced to its storage), a hook that makes the
+    // written file durable and returns whether it did. Every store's flush runs
+    // it after the write and reports its answer. nullptr (the default): none.
+    using SyncHook = bool (*)();
+    static void setSyncHook(SyncHook hook);
+
     // Test seam: the store reads its file through these two calls, with the
     // meaning of POSIX open() and read(). nullptr puts the real ones back.
     struct FileReader {

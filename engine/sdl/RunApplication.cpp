@@ -18,6 +18,9 @@
 #include "engine/sdl/TextureCache.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include "engine/sdl/web/BrowserLoop.h"
+#endif
 
 #include <algorithm>
 #include <exception>
@@ -80,6 +83,9 @@ void shutDown(Director* d) {
 }
 
 int run(Application& app, const RunOptions& options) {
+#ifdef __EMSCRIPTEN__
+    prepareBrowserStorage(); // before the launch reads saved values
+#endif
     Surface::setRunOptions(options);
     if (!options.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options.dataDir);
     // Headless runs must stay silent even on a machine with a sound card.
@@ -102,6 +108,10 @@ int run(Application& app, const RunOptions& options) {
         ENG_WARN(kTag, "--screenshot needs --frames; no screenshot will be written");
 
     FrameLoopBracket loop(d);
+#ifdef __EMSCRIPTEN__
+    // The browser drives the frames from here on; the page runs until it is closed.
+    runBrowserFrameLoop(surface, [d](float dt) { stepSafely(d, dt); });
+#endif
     double last = surface->getTime();
     double next = last;
     double realNext = realTime();

@@ -106,6 +106,11 @@ bool Surface::openWindow(const std::string& title) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
 
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // The page asks for the canvas in device pixels already; SDL's high-DPI flag would
+    // multiply it by the device pixel ratio a second time.
+    flags &= ~Uint32(SDL_WINDOW_ALLOW_HIGHDPI);
+#endif
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!_window) {
         SDL_GL_ResetAttributes(); // a visual with those bits may not exist; take any
