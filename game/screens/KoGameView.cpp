@@ -301,6 +301,8 @@ void KoGameView::onTouchEnded(eng::Touch*, eng::Event*) {
         return;
     }
     if (!isSliding) return;
+    // The finger is off the board: arrow keys move the tiles again.
+    isSliding = false;
     const auto direction = static_cast<KoGrid::EScreenSlideDirection>(slideDirection);
     if (distanceAlong(slideDirection) > kCommitDistance)
         grid->slideScreenComplete(direction);

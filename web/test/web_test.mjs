@@ -1,9 +1,13 @@
-// The page in headless Chromium: it loads, draws its first screen, takes a tap, a drag and
-// keys, keeps a flushed value across a reload, and prints no console error.
+// The page in headless Chromium. The engine demo: it loads, takes a tap, a drag and keys,
+// keeps a flushed value across a reload, reaches the background hooks. The game: splash, home
+// screen, a tap on play opens the board, drags and arrow keys move tiles, a hidden tab saves
+// and a reload resumes the same board. No console error is printed.
 // Usage: node web/test/web_test.mjs BUILD_DIR   (scripts/test runs it in CI)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, waitForFrames, canvasPixels } from './harness.mjs';
+import { boardRegion, regionDifference, tilePixelShare, setTabHidden, isWhite, isPlayOrange, isSplashRed,
+         PLACES } from './game_screen.mjs';
 
 const dir = process.argv[2] || process.env.NB_WEB_BUILD;
 let server, chromium, page;
@@ -98,22 +102,116 @@ test('a flushed value survives a reload', { timeout: 60000 }, async () => {
 test('the tab hidden and shown reaches the background and foreground hooks', { timeout: 30000 }, async () => {
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
-  // Visibility is simulated through the document, as a hidden tab reports it.
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
+  await setTabHidden(page, true);
   await new Promise((r) => setTimeout(r, 200));
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
+  await setTabHidden(page, false);
   await new Promise((r) => setTimeout(r, 200));
   const bg = lines.findIndex((l) => /demo: background/.test(l));
   const fg = lines.findIndex((l) => /demo: foreground/.test(l));
   assert.ok(bg >= 0 && fg > bg, 'background then foreground were logged:\n' + lines.join('\n'));
+});
+
+// --- the game ---------------------------------------------------------------------------------
+
+// The board's tiles cover more of its region than the home screen's buttons and label do
+// there (a new game has at least four tiles: about a fifth; the home screen about a tenth).
+const BOARD_SHARE = 0.16;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const readStored = (key) => page.evaluate((k) => Module.ccall('nbPageReadText', 'string', ['string'], [k]), key);
+
+// Screenshots until `check` passes on the canvas's pixels, or the time is up.
+async function waitForScreen(what, check, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let px;
+  do {
+    px = await canvasPixels(page);
+    if (check(px)) return px;
+    await sleep(100);
+  } while (Date.now() < end);
+  assert.fail(`${what} did not appear`);
+}
+
+// The board once its animations are over: two screenshots 300 ms apart agree.
+async function settledBoard() {
+  let last = boardRegion(await canvasPixels(page));
+  for (let i = 0; i < 30; ++i) {
+    await sleep(300);
+    const now = boardRegion(await canvasPixels(page));
+    if (regionDifference(last, now) === 0) return now;
+    last = now;
+  }
+  assert.fail('the board kept moving');
+}
+
+test('the game shows its splash, then the home screen', { timeout: 60000 }, async () => {
+  await page.goto(server.url, { waitUntil: 'load' });
+  // The splash lasts half a second: the first screenshot is taken as soon as a frame is drawn.
+  await waitForFrames(page, 1);
+  const first = await canvasPixels(page);
+  assert.ok(isSplashRed(first, ...PLACES.splashTile), 'the splash\'s red "1" tile is drawn first');
+  const home = await waitForScreen('the home screen',
+                                   (px) => isWhite(px, ...PLACES.bestBox) && isPlayOrange(px, ...PLACES.play));
+  assert.ok(!isSplashRed(home, ...PLACES.splashTile), 'the splash is gone');
+  assert.ok(tilePixelShare(boardRegion(home)) < BOARD_SHARE, 'no board on the home screen');
+});
+
+test('a tap on play opens the board', { timeout: 30000 }, async () => {
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.mouse.click(box.x + PLACES.play[0], box.y + PLACES.play[1]);
+  const px = await waitForScreen('the board', (p) => !isPlayOrange(p, ...PLACES.play) &&
+                                                      tilePixelShare(boardRegion(p)) > BOARD_SHARE);
+  assert.ok(!isWhite(px, ...PLACES.bestBox), 'the home screen is gone');
+});
+
+// Each way of moving tries the four directions: one of them moves some tile on any board that
+// is not out of moves, which a new game is not.
+async function movesTiles(what, moveIn) {
+  for (const direction of ['left', 'up', 'right', 'down']) {
+    const before = await settledBoard();
+    await moveIn(direction);
+    const after = await settledBoard();
+    if (regionDifference(before, after) > 0.01) return;
+  }
+  assert.fail(`no ${what} moved a tile`);
+}
+
+test('drags on the board move tiles', { timeout: 90000 }, async () => {
+  const box = await (await page.$('#canvas')).boundingBox();
+  const cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+  const step = { left: [-1, 0], up: [0, -1], right: [1, 0], down: [0, 1] };
+  await movesTiles('drag', async (direction) => {
+    const [dx, dy] = step[direction];
+    await page.mouse.move(cx, cy);
+    await page.mouse.down();
+    for (let i = 1; i <= 8; ++i) await page.mouse.move(cx + dx * 12 * i, cy + dy * 12 * i);
+    await page.mouse.up();
+  });
+});
+
+test('arrow keys move tiles', { timeout: 90000 }, async () => {
+  const key = { left: 'ArrowLeft', up: 'ArrowUp', right: 'ArrowRight', down: 'ArrowDown' };
+  await movesTiles('arrow key', (direction) => page.keyboard.press(key[direction]));
+});
+
+test('a hidden tab saves the board, and a reload resumes it', { timeout: 90000 }, async () => {
+  const before = await settledBoard();
+  const savedBefore = await readStored('GameSimpleGrid');
+  // Hiding the tab reaches the background hook, where the game saves and the store's flush
+  // waits for the browser's storage.
+  await setTabHidden(page, true);
+  await sleep(500);
+  const saved = await readStored('GameSimpleGrid');
+  assert.match(saved, /^-?\d+(,-?\d+){15}$/, 'sixteen cells were saved');
+  assert.notEqual(saved, savedBefore, 'the board the tiles were moved to was saved on hiding');
+  await page.reload({ waitUntil: 'load' });
+  await waitForFrames(page, 1);
+  // The home screen hands over to the resumed game at once.
+  const px = await waitForScreen('the resumed board', (p) => tilePixelShare(boardRegion(p)) > BOARD_SHARE);
+  assert.ok(!isPlayOrange(px, ...PLACES.play), 'the game, not the home screen');
+  const after = await settledBoard();
+  const diff = regionDifference(before, after);
+  assert.ok(diff < 0.002, `the board after the reload is the one before (${(diff * 100).toFixed(2)} % differ)`);
+  assert.equal(await readStored('GameSimpleGrid'), saved, 'the stored board is the one saved');
 });
 
 test('no console error was printed', () => {

@@ -303,6 +303,18 @@ TEST_F(GameFlow, ArrowKeysPlayMovesAndTheScreenSavesWhenTheApplicationGoesToTheB
     EXPECT_NE(screentest::boardText(game()->getGrid()), played) << "the screen works after coming back";
 }
 
+TEST_F(GameFlow, AnArrowKeyMovesTheTilesAfterAFingerHasSwipedAndLifted) {
+    storeGame("0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0", "2,2", 3);
+    launch();
+    ASSERT_NE(game(), nullptr);
+    swipe(KoGrid::Up);
+    advance(0.3f);
+    const std::string swiped = screentest::boardText(game()->getGrid());
+    key(eng::KeyCode::Left);
+    advance(0.3f);
+    EXPECT_NE(screentest::boardText(game()->getGrid()), swiped) << "the lifted finger no longer owns the move";
+}
+
 TEST_F(GameFlow, TheDailyReminderIsScheduledInTheBackgroundAndCancelledOnReturn) {
     launch();
     hostCalls();
