@@ -28,6 +28,11 @@ target_include_directories(numbrook PUBLIC ${CMAKE_SOURCE_DIR})
 # What emscripten's C library lacks (arc4random).
 target_include_directories(numbrook BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/libc/include)
 target_compile_options(numbrook PRIVATE ${NB_WARNINGS})
+# The page's bytes are its load time: optimised for size (after the build type's -O3, so it
+# wins), at the link too, where ASYNCIFY's instrumentation is sized.
+set(nb_web_optimise $<$<NOT:$<CONFIG:Debug>>:-Oz>)
+target_compile_options(numbrook PRIVATE ${nb_web_optimise})
+target_compile_options(nb_engine_core PRIVATE ${nb_web_optimise})
 target_compile_definitions(numbrook PUBLIC $<$<CONFIG:Debug>:NB_DEBUG=1>)
 target_link_libraries(numbrook PUBLIC ${NB_THIRD_PARTY_LIBS})
 
@@ -48,7 +53,8 @@ target_link_libraries(numbrook_web PRIVATE numbrook -lidbfs.js)
 # autoResumeAudioContext and dynCall must be linked in, or audio stops with a ReferenceError.
 # In a file: the build tool would double the "$" of the names on a command line.
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-target_link_options(numbrook_web PRIVATE
+target_compile_options(numbrook_web PRIVATE ${nb_web_optimise})
+target_link_options(numbrook_web PRIVATE ${nb_web_optimise}
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json"
