@@ -29,7 +29,7 @@ target_include_directories(numbrook PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(numbrook BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/libc/include)
 target_compile_options(numbrook PRIVATE ${NB_WARNINGS})
 # The page's bytes are its load time: optimised for size (after the build type's -O3, so it
-# wins), at the link too, where ASYNCIFY's instrumentation is sized.
+# wins), at the link too.
 set(nb_web_optimise $<$<NOT:$<CONFIG:Debug>>:-Oz>)
 target_compile_options(numbrook PRIVATE ${nb_web_optimise})
 target_compile_options(nb_engine_core PRIVATE ${nb_web_optimise})
@@ -49,13 +49,13 @@ add_executable(numbrook_web launcher/main.cpp)
 set_target_properties(numbrook_web PROPERTIES OUTPUT_NAME numbrook SUFFIX .js)
 target_compile_options(numbrook_web PRIVATE ${NB_WARNINGS})
 target_link_libraries(numbrook_web PRIVATE numbrook -lidbfs.js)
-# NOTE: the page's settings flush waits for the browser's storage, which needs ASYNCIFY;
-# autoResumeAudioContext and dynCall must be linked in, or audio stops with a ReferenceError.
+# NOTE: nothing waits for the browser (a flush is kept in synchronous local storage), so no
+# ASYNCIFY, which would add a fifth to the wasm. autoResumeAudioContext and dynCall must be
+# linked in, or audio stops with a ReferenceError.
 # In a file: the build tool would double the "$" of the names on a command line.
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_compile_options(numbrook_web PRIVATE ${nb_web_optimise})
 target_link_options(numbrook_web PRIVATE ${nb_web_optimise}
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"

@@ -409,7 +409,7 @@ bool SettingsStore::flush() {
     mPreservePending = false;
     if (!FileUtils::writeFileAtomically(mPath, text.data(), text.size())) return false;
     // NOTE: the flush reports success only once the hook has made the write durable.
-    return !gSyncHook || gSyncHook();
+    return !gSyncHook || gSyncHook(mPath);
 }
 
 void SettingsStore::setSyncHook(SyncHook hook) {

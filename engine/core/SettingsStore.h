@@ -62,9 +62,10 @@ public:
 
     // Where the file system alone is not durable (a browser page keeps its files
     // in memory until they are synced to its storage), a hook that makes the
-    // written file durable and returns whether it did. Every store's flush runs
-    // it after the write and reports its answer. nullptr (the default): none.
-    using SyncHook = bool (*)();
+    // written file (its path) durable and returns whether it did. Every store's
+    // flush runs it after the write and reports its answer. nullptr (the default):
+    // none.
+    using SyncHook = bool (*)(const std::string& path);
     static void setSyncHook(SyncHook hook);
 
     // Test seam: the store reads its file through these two calls, with the

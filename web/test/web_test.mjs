@@ -90,7 +90,7 @@ test('a flushed value survives a reload', { timeout: 60000 }, async () => {
   await waitForFrames(page, 2);
   const value = 'board ' + Math.random().toString(36).slice(2);
   const stored = await page.evaluate((v) => Module.ccall('nbPageStoreText', 'number', ['string', 'string'],
-                                                          ['web-test-value', v], { async: true }), value);
+                                                          ['web-test-value', v]), value);
   assert.equal(stored, 1, 'the flush reports the value durable');
   // At once, before any later save could help.
   await page.reload({ waitUntil: 'load' });

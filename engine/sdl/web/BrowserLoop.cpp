@@ -26,24 +26,32 @@ constexpr double kMaxStep = 0.25;
 // Whether web/storage-pre.js loaded the saved folder into /data before main.
 EM_JS(int, nb_browser_storage_loaded, (), { return Module.numbrookStorageLoaded ? 1 : 0; });
 
-// Writes the folder's changes to IndexedDB and waits until the transaction is done.
-EM_ASYNC_JS(int, nb_browser_sync_storage, (), {
-    return await new Promise((resolve) => FS.syncfs(false, (err) => {
+// A flushed file is kept in the page's local storage, whose writes are synchronous: it is
+// stored when the call returns, and the frame loop never has to wait (no ASYNCIFY, a third
+// less wasm). web/storage-pre.js puts these copies back over the folder at the next start;
+// the whole folder also goes to IndexedDB, in the background, for the files no store flushes.
+// Returns 1 once stored, 0 (after one console line) when the browser refused it.
+EM_JS(int, nb_browser_keep_file, (const char* path), {
+    const name = UTF8ToString(path);
+    try {
+        const bytes = FS.readFile(name);
+        let text = "";
+        for (let i = 0; i < bytes.length; i += 8192)
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+        localStorage.setItem(Module.numbrookKeptPrefix + name, text);
+    } catch (e) {
+        console.warn("numbrook: " + name + " could not be stored: " + e);
+        return 0;
+    }
+    FS.syncfs(false, (err) => {
         if (err) console.warn("numbrook: the saved folder could not be written: " + err);
-        resolve(err ? 0 : 1);
-    }));
+    });
+    return 1;
 });
 
-// NOTE: while a sync waits, the browser may call in (a visibility change). A second wait
-// cannot start then: that change is applied at the next frame instead.
-bool g_syncing = false;
-int g_pendingVisibility = -1; // -1 none, 0 shown, 1 hidden
-
-bool syncStorage() {
-    g_syncing = true;
-    const bool ok = nb_browser_sync_storage() == 1;
-    g_syncing = false;
-    if (!ok) ENG_WARN(kTag, "the browser's storage did not take the write");
+bool syncStorage(const std::string& path) {
+    const bool ok = nb_browser_keep_file(path.c_str()) == 1;
+    if (!ok) ENG_WARN(kTag, "the browser's storage did not take %s", path.c_str());
     return ok;
 }
 
@@ -61,11 +69,7 @@ void applyVisibility(bool hidden) {
 }
 
 EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    const bool hidden = event->hidden != 0;
-    if (g_syncing)
-        g_pendingVisibility = hidden ? 1 : 0;
-    else
-        applyVisibility(hidden);
+    applyVisibility(event->hidden != 0);
     return EM_FALSE;
 }
 
@@ -77,11 +81,6 @@ void frame() {
         g_surface->enterBackground();
         EM_ASM({ if (Module.onQuit) Module.onQuit(); });
         return;
-    }
-    if (g_pendingVisibility >= 0) {
-        const bool hidden = g_pendingVisibility == 1;
-        g_pendingVisibility = -1;
-        applyVisibility(hidden);
     }
     eng::Director* d = eng::Director::getInstance();
     const double period = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60;

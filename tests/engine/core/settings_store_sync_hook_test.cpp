@@ -20,9 +20,11 @@ int gCalls = 0;
 bool gAnswer = true;
 std::string gWatched;      // the file the hook reads when it runs
 std::string gSeenByHook;   // its contents at that moment
+std::string gHookPath;     // the path the hook was given
 
-bool recordingHook() {
+bool recordingHook(const std::string& path) {
     ++gCalls;
+    gHookPath = path;
     std::ifstream in(gWatched);
     std::stringstream text;
     text << in.rdbuf();
@@ -36,6 +38,7 @@ protected:
         gCalls = 0;
         gAnswer = true;
         gSeenByHook.clear();
+        gHookPath.clear();
         SettingsStore::setSyncHook(recordingHook);
     }
     void TearDown() override { SettingsStore::setSyncHook(nullptr); }
@@ -50,6 +53,7 @@ TEST_F(SettingsStoreSyncHook, RunsOnceAfterTheFileIsWritten) {
     store.setIntegerForKey("GameBestScore", 729);
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(gCalls, 1);
+    EXPECT_EQ(gHookPath, gWatched) << "the hook is told which file to make durable";
     // The hook saw the new contents already in place, so what it syncs is the new file.
     EXPECT_NE(gSeenByHook.find("729"), std::string::npos) << gSeenByHook;
 }
