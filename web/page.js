@@ -12,7 +12,11 @@
   const ratio = 9 / 16;
   const cssHeight = Math.floor(Math.min(window.innerHeight, window.innerWidth / ratio));
   const cssWidth = Math.floor(cssHeight * ratio);
-  const dpr = window.devicePixelRatio || 1;
+  // At most 960 device pixels wide, the top of screen adaptation's medium class
+  // (ui/LuHelper.cpp): the page never asks for images-large, which it does not ship
+  // (scripts/web). Only a hi-dpi screen with a window over 540 points high draws softer.
+  const maxPixelWidth = 960;
+  const dpr = Math.min(window.devicePixelRatio || 1, maxPixelWidth / cssWidth);
   canvas.style.width = cssWidth + 'px';
   canvas.style.height = cssHeight + 'px';
 

@@ -35,11 +35,11 @@ export function isSplashRed(px, x, y) {
   return r > 220 && g < 150 && b < 160;
 }
 
-// The board's pixels, RGB, row by row.
-export function boardRegion(px) {
+// The board's pixels, RGB, row by row; `scale` screenshot pixels to a pixel of this canvas.
+export function boardRegion(px, scale = 1) {
   const out = [];
   for (let y = BOARD.y; y < BOARD.y + BOARD.height; ++y)
-    for (let x = BOARD.x; x < BOARD.x + BOARD.width; ++x) out.push(...pixel(px, x, y));
+    for (let x = BOARD.x; x < BOARD.x + BOARD.width; ++x) out.push(...pixel(px, x * scale, y * scale));
   return out;
 }
 

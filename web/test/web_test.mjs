@@ -214,6 +214,29 @@ test('a hidden tab saves the board, and a reload resumes it', { timeout: 90000 }
   assert.equal(await readStored('GameSimpleGrid'), saved, 'the stored board is the one saved');
 });
 
+test('a dense screen gets at most 960 pixels across, and the images it ships for them', { timeout: 60000 }, async () => {
+  const dense = await chromium.browser.newPage();
+  try {
+    await dense.setViewport({ width: 360, height: 640, deviceScaleFactor: 3 });
+    dense.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+    dense.on('pageerror', (e) => consoleErrors.push(String(e)));
+    await dense.goto(server.url, { waitUntil: 'load' });
+    await waitForFrames(dense, 1);
+    assert.deepEqual(await dense.$eval('#canvas', (c) => [c.width, c.height]), [960, 1707]);
+    // The game saved before resumes here too. The screenshot is in the page's device pixels,
+    // three to a point.
+    const end = Date.now() + 15000;
+    let drawn = false;
+    while (!drawn && Date.now() < end) {
+      drawn = tilePixelShare(boardRegion(await canvasPixels(dense), 3)) > BOARD_SHARE;
+      if (!drawn) await sleep(100);
+    }
+    assert.ok(drawn, 'the board is drawn with the medium images');
+  } finally {
+    await dense.close();
+  }
+});
+
 test('no console error was printed', () => {
   assert.deepEqual(consoleErrors, []);
 });
