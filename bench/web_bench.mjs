@@ -1,7 +1,8 @@
 // The page's figures in headless Chromium on 127.0.0.1 (software WebGL):
 //   bytes sent  - wasm + JavaScript + page + resources, gzip -9, against 2 MB
 //   first frame - navigation start to the first frame drawn, median of N fresh loads, 1 s
-//   frame time  - the longest and the median frame while the screen moves, 16.7 ms
+//   frame time  - engine steps and frame intervals while the game's tiles move (arrow keys
+//                 on a new board), longest, median and 99th percentile, 16.7 ms
 // Usage: node bench/web_bench.mjs BUILD_DIR [LOADS]   (after scripts/web --build)
 import fs from 'node:fs';
 import path from 'node:path';
@@ -37,12 +38,24 @@ try {
   for (let i = 0; i < loads; ++i) {
     const page = await chromium.browser.newPage();
     await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 1 });
-    await page.goto(server.url + '?demo=engine', { waitUntil: 'load' });
+    await page.goto(server.url, { waitUntil: 'load' });
     await waitForFrames(page, 1);
     firstFrames.push(await page.evaluate(() => Module.firstFrameMs));
     if (i === loads - 1) {
-      // The demo's sprites move all the time: 600 frames, the interval between them and the
-      // engine's own time in each.
+      // The game: past the splash, play, then an arrow key every 150 ms while 600 frames are
+      // timed (the interval between them and the engine's own time in each).
+      await new Promise((r) => setTimeout(r, 1500));
+      const box = await (await page.$('#canvas')).boundingBox();
+      await page.mouse.click(box.x + 180, box.y + 499); // the play button (web/test/game_screen.mjs)
+      await new Promise((r) => setTimeout(r, 1000));
+      const keys = ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown'];
+      let pressing = true;
+      const presser = (async () => {
+        for (let k = 0; pressing; ++k) {
+          await page.keyboard.press(keys[k % 4]);
+          await new Promise((r) => setTimeout(r, 150));
+        }
+      })();
       frameTimes = await page.evaluate(() => new Promise((resolve) => {
         const intervals = [], steps = [];
         let last = null;
@@ -55,6 +68,8 @@ try {
           if (steps.length >= 600) resolve({ intervals, steps });
         };
       }));
+      pressing = false;
+      await presser;
     }
     await page.close();
   }
@@ -72,9 +87,12 @@ const row = (name, ours, goal, unit) =>
   console.log(`${name.padEnd(34)} ${(ours.toFixed(unit === 'MB' ? 2 : 1) + ' ' + unit).padStart(10)}  ${(goal + ' ' + unit).padStart(9)}  ${(ours / goal).toFixed(2).padStart(6)}`);
 row('bytes sent (gzip)', totalGz / 1e6, 2, 'MB');
 row(`load to first frame (median of ${loads})`, median(firstFrames), 1000, 'ms');
+const p99 = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length * 0.99)];
 row('engine step, longest of 600 frames', Math.max(...frameTimes.steps), 16.7, 'ms');
 row('engine step, median', median(frameTimes.steps), 16.7, 'ms');
+row('engine step, 99th percentile', p99(frameTimes.steps), 16.7, 'ms');
+row('frame interval, longest', Math.max(...frameTimes.intervals), 16.7, 'ms');
 row('frame interval, median', median(frameTimes.intervals), 16.7, 'ms');
-row('frame interval, 99th percentile', [...frameTimes.intervals].sort((a, b) => a - b)[Math.floor(frameTimes.intervals.length * 0.99)], 16.7, 'ms');
+row('frame interval, 99th percentile', p99(frameTimes.intervals), 16.7, 'ms');
 console.log(`intervals over 20 ms: ${frameTimes.intervals.filter((t) => t > 20).length} of ${frameTimes.intervals.length}`);
 console.log(`first-frame loads: ${firstFrames.map((t) => t.toFixed(0)).join(' ')} ms`);
