@@ -1,5 +1,6 @@
 // ZoPoolAllocator: size-class free lists carved from heap chunks that grow
-// with the total already taken. Class memory is never returned to the heap.
+// with the total already taken, behind a free list per thread and class.
+// Class memory is never returned to the heap.
 // Depends on: engine/Log.h.
 #include "core/ZoPoolAllocator.h"
 
@@ -40,19 +41,35 @@ constexpr unsigned roundUp(unsigned n) {
 }
 } // namespace
 
+namespace {
+// The calling thread's cache, and the pointer to it that the fast paths read. The pointer
+// uses the initial-exec model, one load from the thread pointer: a general-dynamic access
+// from a shared library is a call into the dynamic linker that costs as much as the rest of
+// the request. Both are trivially constructed and destroyed, so no initialisation check.
+thread_local ZoPoolAllocator::ThreadCache* tCache __attribute__((tls_model("initial-exec"))) = nullptr;
+thread_local ZoPoolAllocator::ThreadCache tCacheStore;
+} // namespace
+
+// Its destructor gives the thread's cached blocks back when the thread ends.
+struct CacheReturner {
+    ~CacheReturner() { ZoPoolAllocator::returnCache(); }
+};
+
 void* ZoPoolAllocator::allocate(unsigned size) {
     if (size > kMaxBytes) {
         void* p = std::malloc(size);
         if (!p) ENG_WARN("ZoPoolAllocator", "heap gave no block of %u bytes", size);
         return p;
     }
-    std::lock_guard<Lock> guard(_lock);
-    Block*& head = _pFreeList[classIndex(size)];
-    if (Block* b = head) {
-        head = b->next;
-        return b;
+    if (ThreadCache* cache = tCache) {
+        const int index = classIndex(size);
+        if (Block* b = cache->head[index]) {
+            cache->head[index] = b->next;
+            ++cache->room[index];
+            return b;
+        }
     }
-    return refill(roundUp(size == 0 ? 1 : size));
+    return allocateShared(size);
 }
 
 void ZoPoolAllocator::deallocate(void* block, unsigned size) {
@@ -61,11 +78,132 @@ void ZoPoolAllocator::deallocate(void* block, unsigned size) {
         std::free(block);
         return;
     }
-    std::lock_guard<Lock> guard(_lock);
     Block* b = static_cast<Block*>(block);
-    Block*& head = _pFreeList[classIndex(size)];
-    b->next = head;
-    head = b;
+    if (ThreadCache* cache = tCache) {
+        const int index = classIndex(size);
+        if (cache->room[index] != 0) {
+            if (!cache->head[index]) cache->tail[index] = b;
+            b->next = cache->head[index];
+            cache->head[index] = b;
+            --cache->room[index];
+            return;
+        }
+    }
+    deallocateShared(b, size);
+}
+
+ZoPoolAllocator::ThreadCache* ZoPoolAllocator::setUpCache() {
+    if (tCache) return tCache;
+    ThreadCache& cache = tCacheStore;
+    if (cache.ended) return nullptr;
+    static thread_local CacheReturner returner;
+    (void)returner;
+    for (int i = 0; i < kClassCount; ++i)
+        cache.room[i] = cache.limit[i] = static_cast<unsigned short>(threadCacheStart(i));
+    tCache = &cache;
+    return &cache;
+}
+
+void* ZoPoolAllocator::allocateShared(unsigned size) {
+    ThreadCache* cache = setUpCache();
+    const int index = classIndex(size);
+    std::lock_guard<Lock> guard(_lock);
+    Block*& head = _pFreeList[index];
+    void* result;
+    if (Block* b = head) {
+        head = b->next;
+        result = b;
+    } else {
+        result = refill(roundUp(size == 0 ? 1 : size));
+    }
+    if (!result || !cache) return result;
+    // The thread's list of this class is empty: move the next half of its limit over, in
+    // list order, so blocks are handed out in the order the shared list holds them.
+    const int take = threadCacheStart(index) / 2;
+    Block* first = head;
+    Block* last = nullptr;
+    int n = 0;
+    for (Block* b = first; b && n < take; b = b->next) {
+        last = b;
+        ++n;
+    }
+    if (n != 0) {
+        head = last->next;
+        last->next = nullptr;
+        cache->head[index] = first;
+        cache->tail[index] = last;
+        cache->room[index] = static_cast<unsigned short>(cache->limit[index] - n);
+    }
+    return result;
+}
+
+void ZoPoolAllocator::deallocateShared(Block* block, unsigned size) {
+    const int index = classIndex(size);
+    ThreadCache* cache = tCache ? tCache : setUpCache();
+    if (cache && cache->room[index] == 0) growCache(*cache, index);
+    if (cache && cache->room[index] != 0) {
+        deallocate(block, size);
+        return;
+    }
+    std::lock_guard<Lock> guard(_lock);
+    if (cache) {
+        // The thread's list is full: it goes to the front of the shared list as it stands, so
+        // the shared list hands out the most recently released blocks first, and the block
+        // starts the thread's list again.
+        pushShared(index, cache->head[index], cache->tail[index]);
+        block->next = nullptr;
+        cache->head[index] = cache->tail[index] = block;
+        cache->room[index] = static_cast<unsigned short>(cache->limit[index] - 1);
+        return;
+    }
+    pushShared(index, block, block);
+}
+
+void ZoPoolAllocator::growCache(ThreadCache& cache, int index) {
+    size_t held = 0;
+    for (int i = 0; i < kClassCount; ++i)
+        held += static_cast<size_t>(cache.limit[i]) * (static_cast<size_t>(i) + 1) * kAlign;
+    const unsigned limit = cache.limit[index];
+    const size_t more = static_cast<size_t>(limit) * (static_cast<size_t>(index) + 1) * kAlign;
+    if (held + more > kThreadCacheBudget || 2 * limit > 0xFFFF) return;
+    cache.limit[index] = static_cast<unsigned short>(2 * limit);
+    cache.room[index] = static_cast<unsigned short>(cache.room[index] + limit);
+}
+
+void ZoPoolAllocator::pushShared(int index, Block* first, Block* last) {
+    last->next = _pFreeList[index];
+    _pFreeList[index] = first;
+}
+
+void ZoPoolAllocator::returnCacheLocked(ThreadCache& cache) {
+    for (int i = 0; i < kClassCount; ++i) {
+        if (cache.head[i]) pushShared(i, cache.head[i], cache.tail[i]);
+        cache.head[i] = nullptr;
+        cache.room[i] = cache.limit[i];
+    }
+}
+
+void ZoPoolAllocator::returnCache() {
+    ThreadCache& cache = tCacheStore;
+    tCache = nullptr;
+    cache.ended = true;
+    std::lock_guard<Lock> guard(_lock);
+    returnCacheLocked(cache);
+}
+
+int ZoPoolAllocator::getThreadCachedCount(unsigned size) {
+    if (size > kMaxBytes || !tCache) return 0;
+    const int index = classIndex(size);
+    return tCache->limit[index] - tCache->room[index];
+}
+
+int ZoPoolAllocator::getSharedFreeCount(unsigned size) {
+    if (size > kMaxBytes) return 0;
+    std::lock_guard<Lock> guard(_lock);
+    int n = 0;
+    for (Block* b = _pFreeList[classIndex(size)]; b; b = b->next)
+        ++n;
+    return n;
 }
 
 void* ZoPoolAllocator::refill(unsigned size) {
@@ -110,7 +248,9 @@ char* ZoPoolAllocator::allocChunk(unsigned size, int& count) {
         _pFreeStart = _pFreeEnd = nullptr;
         char* chunk = static_cast<char*>(std::malloc(get));
         if (!chunk) {
-            // Fall back on a free block of this class size or larger as the new chunk.
+            // Fall back on a free block of this class size or larger as the new chunk; the
+            // calling thread's cached blocks count as free ones.
+            if (tCache) returnCacheLocked(*tCache);
             for (unsigned s = size; s <= kMaxBytes; s += kAlign) {
                 Block*& head = _pFreeList[classIndex(s)];
                 if (Block* b = head) {
