@@ -41,12 +41,10 @@ constexpr unsigned roundUp(unsigned n) {
 }
 } // namespace
 
+__thread ZoPoolAllocator::ThreadCache* ZoPoolAllocator::_pThreadCache = nullptr;
+
 namespace {
-// The calling thread's cache, and the pointer to it that the fast paths read. The pointer
-// uses the initial-exec model, one load from the thread pointer: a general-dynamic access
-// from a shared library is a call into the dynamic linker that costs as much as the rest of
-// the request. Both are trivially constructed and destroyed, so no initialisation check.
-thread_local ZoPoolAllocator::ThreadCache* tCache __attribute__((tls_model("initial-exec"))) = nullptr;
+// The calling thread's cache, trivially constructed and destroyed: no initialisation check.
 thread_local ZoPoolAllocator::ThreadCache tCacheStore;
 } // namespace
 
@@ -55,56 +53,24 @@ struct CacheReturner {
     ~CacheReturner() { ZoPoolAllocator::returnCache(); }
 };
 
-void* ZoPoolAllocator::allocate(unsigned size) {
-    if (size > kMaxBytes) {
-        void* p = std::malloc(size);
-        if (!p) ENG_WARN("ZoPoolAllocator", "heap gave no block of %u bytes", size);
-        return p;
-    }
-    if (ThreadCache* cache = tCache) {
-        const int index = classIndex(size);
-        if (Block* b = cache->head[index]) {
-            cache->head[index] = b->next;
-            ++cache->room[index];
-            return b;
-        }
-    }
-    return allocateShared(size);
-}
-
-void ZoPoolAllocator::deallocate(void* block, unsigned size) {
-    if (!block) return;
-    if (size > kMaxBytes) {
-        std::free(block);
-        return;
-    }
-    Block* b = static_cast<Block*>(block);
-    if (ThreadCache* cache = tCache) {
-        const int index = classIndex(size);
-        if (cache->room[index] != 0) {
-            if (!cache->head[index]) cache->tail[index] = b;
-            b->next = cache->head[index];
-            cache->head[index] = b;
-            --cache->room[index];
-            return;
-        }
-    }
-    deallocateShared(b, size);
-}
-
 ZoPoolAllocator::ThreadCache* ZoPoolAllocator::setUpCache() {
-    if (tCache) return tCache;
+    if (_pThreadCache) return _pThreadCache;
     ThreadCache& cache = tCacheStore;
     if (cache.ended) return nullptr;
     static thread_local CacheReturner returner;
     (void)returner;
     for (int i = 0; i < kClassCount; ++i)
         cache.room[i] = cache.limit[i] = static_cast<unsigned short>(threadCacheStart(i));
-    tCache = &cache;
+    _pThreadCache = &cache;
     return &cache;
 }
 
 void* ZoPoolAllocator::allocateShared(unsigned size) {
+    if (size > kMaxBytes) {
+        void* p = std::malloc(size);
+        if (!p) ENG_WARN("ZoPoolAllocator", "heap gave no block of %u bytes", size);
+        return p;
+    }
     ThreadCache* cache = setUpCache();
     const int index = classIndex(size);
     std::lock_guard<Lock> guard(_lock);
@@ -137,9 +103,15 @@ void* ZoPoolAllocator::allocateShared(unsigned size) {
     return result;
 }
 
-void ZoPoolAllocator::deallocateShared(Block* block, unsigned size) {
+void ZoPoolAllocator::deallocateShared(void* released, unsigned size) {
+    if (!released) return;
+    if (size > kMaxBytes) {
+        std::free(released);
+        return;
+    }
+    Block* block = static_cast<Block*>(released);
     const int index = classIndex(size);
-    ThreadCache* cache = tCache ? tCache : setUpCache();
+    ThreadCache* cache = _pThreadCache ? _pThreadCache : setUpCache();
     if (cache && cache->room[index] == 0) growCache(*cache, index);
     if (cache && cache->room[index] != 0) {
         deallocate(block, size);
@@ -185,16 +157,16 @@ void ZoPoolAllocator::returnCacheLocked(ThreadCache& cache) {
 
 void ZoPoolAllocator::returnCache() {
     ThreadCache& cache = tCacheStore;
-    tCache = nullptr;
+    _pThreadCache = nullptr;
     cache.ended = true;
     std::lock_guard<Lock> guard(_lock);
     returnCacheLocked(cache);
 }
 
 int ZoPoolAllocator::getThreadCachedCount(unsigned size) {
-    if (size > kMaxBytes || !tCache) return 0;
+    if (size > kMaxBytes || !_pThreadCache) return 0;
     const int index = classIndex(size);
-    return tCache->limit[index] - tCache->room[index];
+    return _pThreadCache->limit[index] - _pThreadCache->room[index];
 }
 
 int ZoPoolAllocator::getSharedFreeCount(unsigned size) {
@@ -250,7 +222,7 @@ char* ZoPoolAllocator::allocChunk(unsigned size, int& count) {
         if (!chunk) {
             // Fall back on a free block of this class size or larger as the new chunk; the
             // calling thread's cached blocks count as free ones.
-            if (tCache) returnCacheLocked(*tCache);
+            if (_pThreadCache) returnCacheLocked(*_pThreadCache);
             for (unsigned s = size; s <= kMaxBytes; s += kAlign) {
                 Block*& head = _pFreeList[classIndex(s)];
                 if (Block* b = head) {

@@ -23,6 +23,7 @@ public:
 
     // A block of at least `size` bytes, 8-byte aligned; null when the heap is exhausted.
     // NOTE: the allocator keeps no size per block; deallocate needs the same size back.
+    // Both are inline for the common case, a block from or to the thread's own list.
     static void* allocate(unsigned size);
     // Returns a block; `size` must be the size asked for at allocation. A null block is ignored.
     static void deallocate(void* block, unsigned size);
@@ -64,7 +65,8 @@ public:
     // Size class of a request of at most 512 bytes: class i holds (i + 1) * 8 bytes.
     // A request of 0 bytes is served as 1.
     static constexpr int classIndex(unsigned size) {
-        return size == 0 ? 0 : static_cast<int>((size + 7) / 8 - 1);
+        // (size + 7) / 8 - 1 for a size of 1 or more, without a branch.
+        return static_cast<int>((size - (size != 0)) >> 3);
     }
 
     union Block {
@@ -101,13 +103,19 @@ public:
 private:
     friend struct CacheReturner;
 
+    // Everything but a block from or to the thread's list: the shared lists and the heap.
     static void* allocateShared(unsigned size);
-    static void deallocateShared(Block* block, unsigned size);
+    static void deallocateShared(void* block, unsigned size);
     static ThreadCache* setUpCache();
     static void returnCache();
     static void returnCacheLocked(ThreadCache& cache);
     static void growCache(ThreadCache& cache, int classIndex);
     static void pushShared(int classIndex, Block* first, Block* last);
+
+    // The calling thread's cache. The initial-exec model makes reaching it one load from the
+    // thread pointer, where a general-dynamic access from a shared library is a call into the
+    // dynamic linker that costs as much as the rest of a request.
+    static __thread ThreadCache* _pThreadCache __attribute__((tls_model("initial-exec")));
 
     static Block* _pFreeList[kClassCount];
     static char* _pFreeStart;
@@ -115,3 +123,32 @@ private:
     static unsigned _nHeapSize;
     static Lock _lock;
 };
+
+inline void* ZoPoolAllocator::allocate(unsigned size) {
+    ThreadCache* cache = _pThreadCache;
+    if (cache && size <= kMaxBytes) {
+        const int index = classIndex(size);
+        if (Block* b = cache->head[index]) {
+            cache->head[index] = b->next;
+            ++cache->room[index];
+            return b;
+        }
+    }
+    return allocateShared(size);
+}
+
+inline void ZoPoolAllocator::deallocate(void* block, unsigned size) {
+    ThreadCache* cache = _pThreadCache;
+    if (cache && block && size <= kMaxBytes) {
+        const int index = classIndex(size);
+        if (cache->room[index] != 0) {
+            Block* b = static_cast<Block*>(block);
+            if (!cache->head[index]) cache->tail[index] = b;
+            b->next = cache->head[index];
+            cache->head[index] = b;
+            --cache->room[index];
+            return;
+        }
+    }
+    deallocateShared(block, size);
+}
