@@ -35,7 +35,14 @@ bool endsWith(const std::string& s, const char* suffix) {
 
 bool tryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+    // NOTE: the silent driver's thread sleeps one buffer per round and two more once the device
+    // closes, and closing waits for it: with 1024 frames, about 70 ms at every exit of a
+    // headless run. Its buffers are 2 ms (96 frames at 48 kHz, a whole number of milliseconds,
+    // as the thread sleeps whole milliseconds: the silent clock keeps time).
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool silent = driver && SDL_strcmp(driver, "dummy") == 0;
+    if (Mix_OpenAudio(silent ? 48000 : MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, silent ? 96 : 1024) != 0)
+        return false;
     return true;
 }
 
