@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -41,28 +43,43 @@ constexpr unsigned roundUp(unsigned n) {
 }
 } // namespace
 
-__thread ZoPoolAllocator::ThreadCache* ZoPoolAllocator::_pThreadCache = nullptr;
+__thread ZoPoolAllocator::ThreadCache* ZoPoolAllocator::_pThreadCache __attribute__((tls_model("initial-exec"))) = nullptr;
 
 namespace {
-// The calling thread's cache, trivially constructed and destroyed: no initialisation check.
-thread_local ZoPoolAllocator::ThreadCache tCacheStore;
-} // namespace
+// Set once the thread's cache has gone back: requests made later in the thread's end (by
+// other cleanups) use the shared lists.
+__thread bool tThreadEnded __attribute__((tls_model("initial-exec"))) = false;
 
-// Its destructor gives the thread's cached blocks back when the thread ends.
-struct CacheReturner {
-    ~CacheReturner() { ZoPoolAllocator::returnCache(); }
-};
+// NOTE: the cache lives on the heap and a thread-specific key gives it back when its thread
+// ends (after the thread's C++ thread-local objects are gone, so their releases are kept).
+// Thread-local storage of the general model, or a thread_local object with a destructor,
+// would need the dynamic linker's __tls_get_addr, and with it a dependency of the library
+// on the dynamic linker itself.
+void returnAtThreadEnd(void* cache) {
+    ZoPoolAllocator::returnCache(static_cast<ZoPoolAllocator::ThreadCache*>(cache));
+}
+
+pthread_key_t cacheKey() {
+    static const pthread_key_t key = [] {
+        pthread_key_t k{};
+        if (pthread_key_create(&k, &returnAtThreadEnd) != 0)
+            ENG_WARN("ZoPoolAllocator", "no thread key: caches of ending threads are not given back");
+        return k;
+    }();
+    return key;
+}
+} // namespace
 
 ZoPoolAllocator::ThreadCache* ZoPoolAllocator::setUpCache() {
     if (_pThreadCache) return _pThreadCache;
-    ThreadCache& cache = tCacheStore;
-    if (cache.ended) return nullptr;
-    static thread_local CacheReturner returner;
-    (void)returner;
+    if (tThreadEnded) return nullptr;
+    auto* cache = static_cast<ThreadCache*>(std::calloc(1, sizeof(ThreadCache)));
+    if (!cache) return nullptr;
     for (int i = 0; i < kClassCount; ++i)
-        cache.room[i] = cache.limit[i] = static_cast<unsigned short>(threadCacheStart(i));
-    _pThreadCache = &cache;
-    return &cache;
+        cache->room[i] = cache->limit[i] = static_cast<unsigned short>(threadCacheStart(i));
+    pthread_setspecific(cacheKey(), cache);
+    _pThreadCache = cache;
+    return cache;
 }
 
 void* ZoPoolAllocator::allocateShared(unsigned size) {
@@ -155,12 +172,14 @@ void ZoPoolAllocator::returnCacheLocked(ThreadCache& cache) {
     }
 }
 
-void ZoPoolAllocator::returnCache() {
-    ThreadCache& cache = tCacheStore;
+void ZoPoolAllocator::returnCache(ThreadCache* cache) {
     _pThreadCache = nullptr;
-    cache.ended = true;
-    std::lock_guard<Lock> guard(_lock);
-    returnCacheLocked(cache);
+    tThreadEnded = true;
+    {
+        std::lock_guard<Lock> guard(_lock);
+        returnCacheLocked(*cache);
+    }
+    std::free(cache);
 }
 
 int ZoPoolAllocator::getThreadCachedCount(unsigned size) {

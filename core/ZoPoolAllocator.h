@@ -78,11 +78,12 @@ public:
     // ending: while it is null, every request takes the shared path.
     struct ThreadCache {
         Block* head[kClassCount];
-        Block* tail[kClassCount];         // the last block of a non-empty list
+        Block* tail[kClassCount];          // the last block of a non-empty list
         unsigned short room[kClassCount];  // blocks the class may still take in
         unsigned short limit[kClassCount]; // blocks the class may hold
-        bool ended;
     };
+    // Gives a thread's cached blocks back and frees its cache; from the thread's end.
+    static void returnCache(ThreadCache* cache);
 
     // The allocator's mutex: a test-and-test-and-set lock. A critical section is a few
     // instructions, so waiting threads spin briefly (and then yield) instead of sleeping;
@@ -101,13 +102,10 @@ public:
     };
 
 private:
-    friend struct CacheReturner;
-
     // Everything but a block from or to the thread's list: the shared lists and the heap.
     static void* allocateShared(unsigned size);
     static void deallocateShared(void* block, unsigned size);
     static ThreadCache* setUpCache();
-    static void returnCache();
     static void returnCacheLocked(ThreadCache& cache);
     static void growCache(ThreadCache& cache, int classIndex);
     static void pushShared(int classIndex, Block* first, Block* last);
