@@ -2,6 +2,9 @@
 // running actions. Headless on the software renderer by default; with
 // NB_BENCH_WINDOWED=1 under Xvfb it opens a window on the GL renderer:
 //   xvfb-run -a env NB_BENCH_WINDOWED=1 SDL_AUDIODRIVER=dummy build/rel/frame_bench
+// Time is wall time (the CPU column is the calling thread's only); process_cpu_us is the
+// whole process's CPU per frame, every thread included: Mesa's software GL rasterises on
+// worker threads of its own.
 #include "engine/actions/Actions.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -16,6 +19,8 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <string>
@@ -68,6 +73,18 @@ struct World {
     }
 };
 
+// User and system time of the whole process (every thread), in microseconds.
+double processCpuMicros() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+void countProcessCpu(benchmark::State& state, double startMicros) {
+    state.counters["process_cpu_us"] =
+        benchmark::Counter(processCpuMicros() - startMicros, benchmark::Counter::kAvgIterations);
+}
+
 World& world() {
     static World w;
     return w;
@@ -76,21 +93,25 @@ World& world() {
 void BM_Update(benchmark::State& state) {
     World& w = world();
     eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    const double cpu = processCpuMicros();
     for (auto _ : state) scheduler->update(1.0f / 60);
+    countProcessCpu(state, cpu);
     state.SetLabel(w.surface && w.surface->isHeadless() ? "headless" : "window");
 }
-BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_UpdateAndDraw(benchmark::State& state) {
     World& w = world();
     eng::Director* d = eng::Director::getInstance();
+    const double cpu = processCpuMicros();
     for (auto _ : state) {
         eng::Node::markSceneDirty();
         d->mainLoopStep(1.0f / 60);
     }
+    countProcessCpu(state, cpu);
     state.SetLabel(w.surface && w.surface->isHeadless() ? "software renderer" : "window renderer");
 }
-BENCHMARK(BM_UpdateAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAndDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

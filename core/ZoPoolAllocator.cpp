@@ -1,9 +1,12 @@
 // ZoPoolAllocator: size-class free lists carved from heap chunks that grow
-// with the total already taken. Class memory is never returned to the heap.
+// with the total already taken, behind a free list per thread and class.
+// Class memory is never returned to the heap.
 // Depends on: engine/Log.h.
 #include "core/ZoPoolAllocator.h"
 
 #include "engine/core/Log.h"
+
+#include <pthread.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -40,32 +43,158 @@ constexpr unsigned roundUp(unsigned n) {
 }
 } // namespace
 
-void* ZoPoolAllocator::allocate(unsigned size) {
+__thread ZoPoolAllocator::ThreadCache* ZoPoolAllocator::_pThreadCache __attribute__((tls_model("initial-exec"))) = nullptr;
+
+namespace {
+// Set once the thread's cache has gone back: requests made later in the thread's end (by
+// other cleanups) use the shared lists.
+__thread bool tThreadEnded __attribute__((tls_model("initial-exec"))) = false;
+
+// NOTE: the cache lives on the heap and a thread-specific key gives it back when its thread
+// ends (after the thread's C++ thread-local objects are gone, so their releases are kept).
+// Thread-local storage of the general model, or a thread_local object with a destructor,
+// would need the dynamic linker's __tls_get_addr, and with it a dependency of the library
+// on the dynamic linker itself.
+void returnAtThreadEnd(void* cache) {
+    ZoPoolAllocator::returnCache(static_cast<ZoPoolAllocator::ThreadCache*>(cache));
+}
+
+pthread_key_t cacheKey() {
+    static const pthread_key_t key = [] {
+        pthread_key_t k{};
+        if (pthread_key_create(&k, &returnAtThreadEnd) != 0)
+            ENG_WARN("ZoPoolAllocator", "no thread key: caches of ending threads are not given back");
+        return k;
+    }();
+    return key;
+}
+} // namespace
+
+ZoPoolAllocator::ThreadCache* ZoPoolAllocator::setUpCache() {
+    if (_pThreadCache) return _pThreadCache;
+    if (tThreadEnded) return nullptr;
+    auto* cache = static_cast<ThreadCache*>(std::calloc(1, sizeof(ThreadCache)));
+    if (!cache) return nullptr;
+    for (int i = 0; i < kClassCount; ++i)
+        cache->room[i] = cache->limit[i] = static_cast<unsigned short>(threadCacheStart(i));
+    pthread_setspecific(cacheKey(), cache);
+    _pThreadCache = cache;
+    return cache;
+}
+
+void* ZoPoolAllocator::allocateShared(unsigned size) {
     if (size > kMaxBytes) {
         void* p = std::malloc(size);
         if (!p) ENG_WARN("ZoPoolAllocator", "heap gave no block of %u bytes", size);
         return p;
     }
+    ThreadCache* cache = setUpCache();
+    const int index = classIndex(size);
     std::lock_guard<Lock> guard(_lock);
-    Block*& head = _pFreeList[classIndex(size)];
+    Block*& head = _pFreeList[index];
+    void* result;
     if (Block* b = head) {
         head = b->next;
-        return b;
+        result = b;
+    } else {
+        result = refill(roundUp(size == 0 ? 1 : size));
     }
-    return refill(roundUp(size == 0 ? 1 : size));
+    if (!result || !cache) return result;
+    // The thread's list of this class is empty: move the next half of its limit over, in
+    // list order, so blocks are handed out in the order the shared list holds them.
+    const int take = threadCacheStart(index) / 2;
+    Block* first = head;
+    Block* last = nullptr;
+    int n = 0;
+    for (Block* b = first; b && n < take; b = b->next) {
+        last = b;
+        ++n;
+    }
+    if (n != 0) {
+        head = last->next;
+        last->next = nullptr;
+        cache->head[index] = first;
+        cache->tail[index] = last;
+        cache->room[index] = static_cast<unsigned short>(cache->limit[index] - n);
+    }
+    return result;
 }
 
-void ZoPoolAllocator::deallocate(void* block, unsigned size) {
-    if (!block) return;
+void ZoPoolAllocator::deallocateShared(void* released, unsigned size) {
+    if (!released) return;
     if (size > kMaxBytes) {
-        std::free(block);
+        std::free(released);
+        return;
+    }
+    Block* block = static_cast<Block*>(released);
+    const int index = classIndex(size);
+    ThreadCache* cache = _pThreadCache ? _pThreadCache : setUpCache();
+    if (cache && cache->room[index] == 0) growCache(*cache, index);
+    if (cache && cache->room[index] != 0) {
+        deallocate(block, size);
         return;
     }
     std::lock_guard<Lock> guard(_lock);
-    Block* b = static_cast<Block*>(block);
-    Block*& head = _pFreeList[classIndex(size)];
-    b->next = head;
-    head = b;
+    if (cache) {
+        // The thread's list is full: it goes to the front of the shared list as it stands, so
+        // the shared list hands out the most recently released blocks first, and the block
+        // starts the thread's list again.
+        pushShared(index, cache->head[index], cache->tail[index]);
+        block->next = nullptr;
+        cache->head[index] = cache->tail[index] = block;
+        cache->room[index] = static_cast<unsigned short>(cache->limit[index] - 1);
+        return;
+    }
+    pushShared(index, block, block);
+}
+
+void ZoPoolAllocator::growCache(ThreadCache& cache, int index) {
+    size_t held = 0;
+    for (int i = 0; i < kClassCount; ++i)
+        held += static_cast<size_t>(cache.limit[i]) * (static_cast<size_t>(i) + 1) * kAlign;
+    const unsigned limit = cache.limit[index];
+    const size_t more = static_cast<size_t>(limit) * (static_cast<size_t>(index) + 1) * kAlign;
+    if (held + more > kThreadCacheBudget || 2 * limit > 0xFFFF) return;
+    cache.limit[index] = static_cast<unsigned short>(2 * limit);
+    cache.room[index] = static_cast<unsigned short>(cache.room[index] + limit);
+}
+
+void ZoPoolAllocator::pushShared(int index, Block* first, Block* last) {
+    last->next = _pFreeList[index];
+    _pFreeList[index] = first;
+}
+
+void ZoPoolAllocator::returnCacheLocked(ThreadCache& cache) {
+    for (int i = 0; i < kClassCount; ++i) {
+        if (cache.head[i]) pushShared(i, cache.head[i], cache.tail[i]);
+        cache.head[i] = nullptr;
+        cache.room[i] = cache.limit[i];
+    }
+}
+
+void ZoPoolAllocator::returnCache(ThreadCache* cache) {
+    _pThreadCache = nullptr;
+    tThreadEnded = true;
+    {
+        std::lock_guard<Lock> guard(_lock);
+        returnCacheLocked(*cache);
+    }
+    std::free(cache);
+}
+
+int ZoPoolAllocator::getThreadCachedCount(unsigned size) {
+    if (size > kMaxBytes || !_pThreadCache) return 0;
+    const int index = classIndex(size);
+    return _pThreadCache->limit[index] - _pThreadCache->room[index];
+}
+
+int ZoPoolAllocator::getSharedFreeCount(unsigned size) {
+    if (size > kMaxBytes) return 0;
+    std::lock_guard<Lock> guard(_lock);
+    int n = 0;
+    for (Block* b = _pFreeList[classIndex(size)]; b; b = b->next)
+        ++n;
+    return n;
 }
 
 void* ZoPoolAllocator::refill(unsigned size) {
@@ -110,7 +239,9 @@ char* ZoPoolAllocator::allocChunk(unsigned size, int& count) {
         _pFreeStart = _pFreeEnd = nullptr;
         char* chunk = static_cast<char*>(std::malloc(get));
         if (!chunk) {
-            // Fall back on a free block of this class size or larger as the new chunk.
+            // Fall back on a free block of this class size or larger as the new chunk; the
+            // calling thread's cached blocks count as free ones.
+            if (_pThreadCache) returnCacheLocked(*_pThreadCache);
             for (unsigned s = size; s <= kMaxBytes; s += kAlign) {
                 Block*& head = _pFreeList[classIndex(s)];
                 if (Block* b = head) {

@@ -47,9 +47,6 @@ bool ZoString::allocBuf(int n) {
     return true;
 }
 
-void ZoString::freeBuf() {
-    ZoPoolAllocator::deallocate(header(), header()->blockSize);
-}
 
 void ZoString::increaseRef() const {
     if (header()->refCount != 0) ++header()->refCount;
@@ -136,6 +133,13 @@ bool ZoString::assignBytes(const char* bytes, size_t n) {
     return true;
 }
 
+void ZoString::initRefused(size_t n, bool tooLong) {
+    if (tooLong)
+        ENG_WARN(kTag, "refused a text of %zu bytes (at most %d fit a string)", n, kMaxLength);
+    else
+        ENG_WARN(kTag, "no memory for a text of %zu bytes; the string stays empty", n);
+}
+
 // Appends n bytes to the text up to its first zero byte (the result is 8-bit text).
 bool ZoString::appendBytes(const char* bytes, size_t n) {
     const size_t keep = std::strlen(m_pText);
@@ -169,16 +173,13 @@ bool ZoString::appendBytes(const char* bytes, size_t n) {
 ZoString::ZoString() : m_pText(_emptyBuf.text) {}
 
 void ZoString::copyAtSharerLimit(const ZoString& other) {
+    --header()->refCount; // the increment wrapped: the count is full again
     m_pText = _emptyBuf.text;
     share(other);
 }
 
-ZoString::ZoString(const char* text) : m_pText(_emptyBuf.text) {
-    if (text) assignBytes(text, std::strlen(text));
-}
-
 ZoString::ZoString(const std::string& text) : m_pText(_emptyBuf.text) {
-    assignBytes(text.data(), text.size());
+    initBytes(text.data(), text.size());
 }
 
 ZoString::ZoString(int number) : m_pText(_emptyBuf.text) {

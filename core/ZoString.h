@@ -11,9 +11,11 @@
 #pragma once
 
 #include "core/ZoEncodingChar.h"
+#include "core/ZoPoolAllocator.h"
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -33,17 +35,18 @@ public:
     static constexpr int kMaxSharers = 0xFFFF;
 
     ZoString();
-    // Copy and destruction are inline: one pointer copy and one count change.
+    // Copy and destruction are inline: one pointer copy and one count change. The empty buffer
+    // is told by its address and the full count by the increment wrapping to 0, so the count
+    // is changed in place without being read first: the processor then need not wait for the
+    // previous change of the same count to reach memory.
     ZoString(const ZoString& other) : m_pText(other.m_pText) {
-        SBufHeader* h = header();
-        if (h->refCount == 0) return; // the empty buffer
-        if (h->refCount < kMaxSharers)
-            ++h->refCount;
-        else
-            copyAtSharerLimit(other);
+        if (isEmptyBuf()) return;
+        if (++header()->refCount == 0) copyAtSharerLimit(other);
     }
     ZoString(ZoString&& other) noexcept : m_pText(other.m_pText) { other.m_pText = _emptyBuf.text; }
-    ZoString(const char* text);
+    ZoString(const char* text) : m_pText(_emptyBuf.text) {
+        if (text) initBytes(text, std::strlen(text));
+    }
     ZoString(const std::string& text);
     explicit ZoString(int number);
     // printf-style; the leading int only selects this overload.
@@ -51,8 +54,7 @@ public:
     // 16-bit units up to the first zero unit, tagged UTF-16.
     explicit ZoString(const unsigned short* units);
     ~ZoString() {
-        SBufHeader* h = header();
-        if (h->refCount != 0 && --h->refCount == 0) freeBuf();
+        if (!isEmptyBuf() && --header()->refCount == 0) freeBuf();
     }
 
     ZoString& operator=(const ZoString& other);
@@ -134,7 +136,7 @@ private:
     bool isEmptyBuf() const { return m_pText == _emptyBuf.text; }
 
     bool allocBuf(int n);
-    void freeBuf();
+    void freeBuf() { ZoPoolAllocator::deallocate(header(), header()->blockSize); }
     void increaseRef() const;
     void decreaseRef();
     bool beforeWrite(int n);
@@ -144,6 +146,48 @@ private:
     void share(const ZoString& other);
     void copyAtSharerLimit(const ZoString& other);
     bool assignBytes(const char* bytes, size_t n);
+    // A new handle (on the empty buffer) takes n bytes of 8-bit text: a buffer of exactly n
+    // bytes is made and filled in one pass, the bytes that allocBuf's zeroing and the copy
+    // would leave. Inline, as building strings from text is common.
+    void initBytes(const char* bytes, size_t n) {
+        if (n == 0) return;
+        if (n > static_cast<size_t>(kMaxLength)) return initRefused(n, true);
+        const unsigned total = static_cast<unsigned>(kHeaderSize + n + 2);
+        void* block = ZoPoolAllocator::allocate(total);
+        if (!block) return initRefused(n, false);
+        SBufHeader* h = static_cast<SBufHeader*>(block);
+        h->refCount = 1;
+        h->length = static_cast<uint16_t>(n);
+        h->blockSize = static_cast<uint16_t>(total);
+        h->encoding = 0;
+        char* text = static_cast<char*>(block) + kHeaderSize;
+        copyBytes(text, bytes, n);
+        text[n] = 0;
+        text[n + 1] = 0;
+        m_pText = text;
+    }
+    static void initRefused(size_t n, bool tooLong);
+    // memcpy for the short texts that most strings are, without a call.
+    static void copyBytes(char* to, const char* from, size_t n) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                to[i] = from[i];
+        }
+    }
     bool appendBytes(const char* bytes, size_t n);
     bool ownsPointer(const char* p) const;
     void swap(ZoString& other) noexcept;

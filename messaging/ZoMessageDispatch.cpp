@@ -6,16 +6,18 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 
+#include <cstddef>
 #include <exception>
+#include <memory>
 #include <string>
 
-ZoMessageDispatch* ZoMessageDispatch::_pShareDispatch = nullptr;
+std::atomic<ZoMessageDispatch*> ZoMessageDispatch::_pShareDispatch{nullptr};
 
 namespace {
 const char* const kTag = "ZoMessageDispatch";
 
 // A listener or a release function that throws is logged; the delivery goes on.
-template <class F> void guarded(const char* what, int messageId, F&& f) {
+template <class F> inline __attribute__((always_inline)) void guarded(const char* what, int messageId, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -30,6 +32,21 @@ const std::string& pumpKey() {
     return key;
 }
 
+// The record copied one field at a time through registers. A copy in wide (vector) pieces,
+// which the compiler prefers, makes every later read of one field (propagate before each
+// listener, the release functions after them) wait several times as long for the store.
+template <class T> inline T viaRegister(T value) {
+    asm("" : "+r"(value));
+    return value;
+}
+inline SZoMessageInfo copyByFields(const SZoMessageInfo& from) {
+    SZoMessageInfo to(viaRegister(from.messageId), viaRegister(from.param1), viaRegister(from.param2));
+    to.propagate = viaRegister(from.propagate);
+    to.releaseParam1 = viaRegister(from.releaseParam1);
+    to.releaseParam2 = viaRegister(from.releaseParam2);
+    return to;
+}
+
 // Keeps a depth counter right even when a listener throws through a delivery.
 struct DepthGuard {
     int& depth;
@@ -38,24 +55,38 @@ struct DepthGuard {
 };
 } // namespace
 
-ZoMessageDispatch* ZoMessageDispatch::shareDispatch() {
+ZoMessageDispatch::ZoMessageDispatch() : m_pDirector(eng::Director::getInstance()) {}
+
+ZoMessageDispatch* ZoMessageDispatch::createShareDispatch() {
     // Thread-safe creation: the first post may come from a host thread.
     static ZoMessageDispatch* const instance = [] {
-        _pShareDispatch = new ZoMessageDispatch();
+        ZoMessageDispatch* d = new ZoMessageDispatch();
+        _pShareDispatch.store(d, std::memory_order_release);
         // Created on a host thread, it gets its pump with the first post that reaches the
         // engine thread.
-        if (eng::Director::getInstance()->isEngineThread()) _pShareDispatch->armPump();
-        return _pShareDispatch;
+        if (d->m_pDirector->isEngineThread()) d->armPump();
+        return d;
     }();
     return instance;
 }
 
+// Lives as long as the scheduler keeps the pump's callback (every copy of it shares one token):
+// when the scheduler drops the pump, the dispatch learns it without asking.
+struct ZoMessageDispatch::PumpToken {
+    ZoMessageDispatch* dispatch;
+    explicit PumpToken(ZoMessageDispatch* d) : dispatch(d) { dispatch->m_bPumpArmed = true; }
+    ~PumpToken() { dispatch->m_bPumpArmed = false; }
+};
+
 void ZoMessageDispatch::armPump() {
     // NOTE: checked on every engine-thread post rather than once: Director::reset() (between
     // tests) drops every timer, and a dispatch without its pump would swallow posts silently.
-    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    // The check is the flag that the pump's token keeps, not a lookup in the scheduler.
+    if (m_bPumpArmed) return;
+    eng::Scheduler* scheduler = m_pDirector->getScheduler();
     if (scheduler->isScheduled(pumpKey(), this)) return;
-    scheduler->schedule([this](float dt) { onTimerMessagePump(dt); }, this, pumpKey(), 0.0f, false);
+    auto token = std::make_shared<PumpToken>(this);
+    scheduler->schedule([this, token](float dt) { onTimerMessagePump(dt); }, this, pumpKey(), 0.0f, false);
 }
 
 // ---- registration ----
@@ -124,7 +155,8 @@ void ZoMessageDispatch::updateMutableListener() {
 
 // ---- delivery ----
 
-int ZoMessageDispatch::deliver(SZoMessageInfo& info) {
+// inline: called for every message by the pump and the send, in this file only.
+inline int ZoMessageDispatch::deliver(SZoMessageInfo& info) {
     int result = 0;
     for (SListenerInfo& l : m_listeners) {
         if (!info.propagate) break;
@@ -140,7 +172,7 @@ int ZoMessageDispatch::deliver(SZoMessageInfo& info) {
 int ZoMessageDispatch::sendFromOtherThread(const SZoMessageInfo& info) {
     // The listeners run on the engine thread; this thread waits for their result.
     int result = 0;
-    const bool delivered = eng::Director::getInstance()->runOnEngineThreadAndWait(
+    const bool delivered = m_pDirector->runOnEngineThreadAndWait(
         [&] { result = ZoMessageDispatch::shareDispatch()->sendMessage(info); });
     if (!delivered) {
         ENG_WARN(kTag, "message %d sent from another thread was not delivered: the engine's frame loop is not running",
@@ -151,7 +183,7 @@ int ZoMessageDispatch::sendFromOtherThread(const SZoMessageInfo& info) {
 }
 
 int ZoMessageDispatch::sendMessage(SZoMessageInfo info) {
-    if (!eng::Director::getInstance()->isEngineThread()) return sendFromOtherThread(info);
+    if (!m_pDirector->isEngineThread()) return sendFromOtherThread(info);
     if (!isDelivering()) updateMutableListener();
     DepthGuard depth(m_nSendDepth);
     return deliver(info);
@@ -162,31 +194,49 @@ int ZoMessageDispatch::sendMessage(int id, void* param1, void* param2) {
 }
 
 void ZoMessageDispatch::postMessage(const SZoMessageInfo& info) {
-    eng::Director* director = eng::Director::getInstance();
-    if (!director->isEngineThread()) {
+    if (!m_pDirector->isEngineThread()) {
         // The queues belong to the engine thread: hand the record over and queue it there.
         SZoMessageInfo copy = info;
-        director->runOnEngineThread([copy] { ZoMessageDispatch::shareDispatch()->postMessage(copy); });
+        m_pDirector->runOnEngineThread([copy] { ZoMessageDispatch::shareDispatch()->postMessage(copy); });
         return;
     }
-    armPump();
+    if (!m_bPumpArmed) armPump();
     m_queues[1 - m_nCurrentQueue].push_back(info);
 }
 
 void ZoMessageDispatch::postMessage(int id, void* param1, void* param2) {
-    postMessage(SZoMessageInfo(id, param1, param2));
+    if (!m_pDirector->isEngineThread()) return postMessage(SZoMessageInfo(id, param1, param2));
+    if (!m_bPumpArmed) armPump();
+    // Built in its place in the queue: a record built by the caller and copied over would be
+    // read back before its pieces have reached memory.
+    m_queues[1 - m_nCurrentQueue].emplace_back(id, param1, param2);
 }
 
+namespace {
+// Takes the delivered messages out of the queue however the pump ends, so that each is
+// delivered and released once.
+struct TakenMessages {
+    std::vector<SZoMessageInfo, ZoSTLAllocator<SZoMessageInfo>>& queue;
+    size_t delivered = 0;
+    ~TakenMessages() {
+        if (delivered >= queue.size())
+            queue.clear();
+        else
+            queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(delivered));
+    }
+};
+} // namespace
+
 void ZoMessageDispatch::onTimerMessagePump(float) {
-    PoolList<SZoMessageInfo>& taken = m_queues[1 - m_nCurrentQueue];
+    Queue& queue = m_queues[1 - m_nCurrentQueue];
     m_nCurrentQueue = static_cast<uint8_t>(1 - m_nCurrentQueue);
     updateMutableListener();
     DepthGuard depth(m_nPumpDepth);
-    while (!taken.empty()) {
-        // Out of the queue before anything runs: whatever happens, it is delivered and
-        // released once.
-        SZoMessageInfo info = taken.front();
-        taken.pop_front();
+    TakenMessages taken{queue};
+    // By index, and the size read again each time: a pump nested in a listener fills this
+    // queue again, and those messages are delivered here as well.
+    while (taken.delivered < queue.size()) {
+        SZoMessageInfo info = copyByFields(queue[taken.delivered++]);
         deliver(info);
         if (info.releaseParam1 && info.param1) {
             guarded("the release", info.messageId, [&] { info.releaseParam1(info.param1); });

@@ -28,16 +28,25 @@
 #include "messaging/ZoMessageDefaultProcessor.h"
 #include "messaging/ZoMessageDispatchListener.h"
 
+namespace eng {
+class Director;
+}
+
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <vector>
 
 class ZoMessageDispatch : public eng::Ref {
 public:
     using ListenerFunc = std::function<int(SZoMessageInfo&)>;
 
     // The one dispatch; the first call creates it and schedules its pump.
-    static ZoMessageDispatch* shareDispatch();
+    static ZoMessageDispatch* shareDispatch() {
+        if (ZoMessageDispatch* d = _pShareDispatch.load(std::memory_order_acquire)) return d;
+        return createShareDispatch();
+    }
 
     // An object is registered at most once; adding it again moves it to the end of its
     // order group. Applied at once unless a delivery is in progress.
@@ -80,10 +89,15 @@ private:
         ListenerFunc function;
     };
     template <typename T> using PoolList = std::list<T, ZoSTLAllocator<T>>;
+    // A queue keeps its storage from frame to frame: once it has grown to a frame's posts, a
+    // post only writes the record.
+    using Queue = std::vector<SZoMessageInfo, ZoSTLAllocator<SZoMessageInfo>>;
+    struct PumpToken;
 
     friend class ZoMessageDispatchListener;
 
-    ZoMessageDispatch() = default;
+    ZoMessageDispatch();
+    static ZoMessageDispatch* createShareDispatch();
     ~ZoMessageDispatch() override = default;
 
     void queueObjectChange(ZoMessageDispatchListener* listener, bool add, int order);
@@ -103,14 +117,17 @@ private:
 
     PoolList<SMutabelListenerInfo> m_pendingChanges;
     PoolList<SListenerInfo> m_listeners;
-    PoolList<SZoMessageInfo> m_queues[2];
+    Queue m_queues[2];
     uint8_t m_nCurrentQueue = 1; // posts go to the other queue, which the next pump takes
     ZoMessageDefaultProcessor m_defaultProcessor;
     int m_nPumpDepth = 0;
     int m_nSendDepth = 0;
     bool m_bForgotten = false; // entries of destroyed listeners wait for the end of a delivery
+    // Set while the scheduler holds the pump; cleared when it lets the pump's callback go.
+    bool m_bPumpArmed = false;
+    eng::Director* m_pDirector; // lives as long as the process
 
-    static ZoMessageDispatch* _pShareDispatch;
+    static std::atomic<ZoMessageDispatch*> _pShareDispatch; // set once the instance is made
 };
 
 template <typename T> void ZoMessageDispatch::postMarshalMessage(int id, const T& value) {

@@ -6,6 +6,34 @@
 #include "ui/LuInterfaceRender.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <typeinfo>
+
+namespace {
+// dynamic_cast, remembered per dynamic type: within every object of one type, the base
+// asked for lies at the same offset from the base given (or is missing in all of them). A
+// program has few node and unit types, so a handful of entries answer nearly every cast
+// with two loads and a compare. Engine thread only, like the scene.
+template <class To, class From> To* castByType(From* object) {
+    if (!object) return nullptr;
+    struct Entry {
+        const std::type_info* type;
+        std::ptrdiff_t offset; // from object to the result
+        bool found;
+    };
+    static Entry cache[8] = {};
+    static unsigned next = 0;
+    const std::type_info* type = &typeid(*object);
+    for (const Entry& e : cache) {
+        if (e.type != type) continue;
+        return e.found ? reinterpret_cast<To*>(reinterpret_cast<char*>(object) + e.offset) : nullptr;
+    }
+    To* result = dynamic_cast<To*>(object);
+    const std::ptrdiff_t offset = result ? reinterpret_cast<char*>(result) - reinterpret_cast<char*>(object) : 0;
+    cache[next++ % 8] = Entry{type, offset, result != nullptr};
+    return result;
+}
+} // namespace
 
 LuEntity* LuEntity::create() {
     auto* entity = new LuEntity();
@@ -69,7 +97,7 @@ void LuEntity::pauseUnits() {
     const std::size_t count = _units.size();
     for (std::size_t i = 0; i < count && i < _units.size(); ++i) {
         LuInterfaceUnit* unit = _units[i];
-        if (auto* entity = dynamic_cast<LuEntity*>(unit))
+        if (auto* entity = castByType<LuEntity>(unit))
             entity->pause();
         else
             unit->forcePause();
@@ -80,7 +108,7 @@ void LuEntity::resumeUnits() {
     const std::size_t count = _units.size();
     for (std::size_t i = 0; i < count && i < _units.size(); ++i) {
         LuInterfaceUnit* unit = _units[i];
-        if (auto* entity = dynamic_cast<LuEntity*>(unit))
+        if (auto* entity = castByType<LuEntity>(unit))
             entity->resume();
         else
             unit->forceResume();
@@ -117,14 +145,14 @@ void LuEntity::addChild(eng::Node* child, int localZOrder, int tag) {
     eng::Node::addChild(child, localZOrder, tag);
     // A child the engine refused (it has a parent already) is not registered either.
     if (wasOrphan && child->getParent() == this) {
-        if (auto* unit = dynamic_cast<LuInterfaceUnit*>(child)) addUnit(unit);
+        if (auto* unit = castByType<LuInterfaceUnit>(child)) addUnit(unit);
     }
     updateContentSize();
 }
 
 void LuEntity::removeChild(eng::Node* child, bool cleanup) {
     if (!child) return;
-    if (auto* unit = dynamic_cast<LuInterfaceUnit*>(child)) removeUnit(unit);
+    if (auto* unit = castByType<LuInterfaceUnit>(child)) removeUnit(unit);
     eng::Node::removeChild(child, cleanup);
     updateContentSize();
 }
@@ -163,7 +191,7 @@ void LuEntity::setOpacity(uint8_t opacity) {
     for (eng::Node* child : children) child->setOpacity(opacity);
     const std::vector<LuInterfaceUnit*> units = _units;
     for (LuInterfaceUnit* unit : units)
-        if (auto* render = dynamic_cast<LuInterfaceRender*>(unit)) render->setOpacity(opacity);
+        if (auto* render = castByType<LuInterfaceRender>(unit)) render->setOpacity(opacity);
 }
 
 void LuEntity::onEnter() {

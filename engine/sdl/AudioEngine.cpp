@@ -35,7 +35,15 @@ bool endsWith(const std::string& s, const char* suffix) {
 
 bool tryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+    // NOTE: the silent driver's thread sleeps one buffer per round and two more once the device
+    // closes, and closing waits for it: with 1024 frames, about 70 ms at every exit of a
+    // headless run. Its buffers are 89 frames: the thread sleeps whole milliseconds, and 89
+    // frames at 44.1 kHz are 2.02 ms, so the silent clock keeps time within about 1 %. (The
+    // rate stays: SDL_mixer converts some Ogg files to 48 kHz as empty chunks.)
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool silent = driver && SDL_strcmp(driver, "dummy") == 0;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, silent ? 89 : 1024) != 0)
+        return false;
     return true;
 }
 

@@ -415,36 +415,27 @@ std::vector<KoTile*> KoGrid::getSortedTilesByValue() const {
 
 std::vector<KoTile*> KoGrid::getSortedTilesByDirection(EScreenSlideDirection direction) {
     std::vector<KoTile*> order;
-    order.reserve(_tiles.size());
-    // Groups of one column (or row) each, in the order of the tile list.
-    auto appendColumn = [&](int x) {
-        for (KoTile* tile : _tiles)
-            if (tile->getTilePosition().x == x) order.push_back(tile);
-    };
-    auto appendRow = [&](int y) {
-        for (KoTile* tile : _tiles)
-            if (tile->getTilePosition().y == y) order.push_back(tile);
-    };
-    switch (direction) {
-    case Right:
-        for (int x = _columnNum - 1; x >= 0; --x)
-            appendColumn(x);
-        break;
-    case Up:
-        for (int y = _rowNum - 1; y >= 0; --y)
-            appendRow(y);
-        break;
-    case Left:
-        for (int x = 0; x < _columnNum; ++x)
-            appendColumn(x);
-        break;
-    case Down:
-        for (int y = 0; y < _rowNum; ++y)
-            appendRow(y);
-        break;
-    default:
-        break;
+    if (direction != Right && direction != Up && direction != Left && direction != Down) return order;
+    // Groups of one column (or row) each, the one the tiles move towards first, and in each
+    // group the tiles in the order of the tile list: a counting sort, one position read per tile.
+    const bool byColumn = direction == Right || direction == Left;
+    const bool fromTheEnd = direction == Right || direction == Up;
+    const int groups = byColumn ? _columnNum : _rowNum;
+    _groupStart.assign(static_cast<size_t>(groups) + 1, 0);
+    _tileGroup.resize(_tiles.size());
+    for (size_t i = 0; i < _tiles.size(); ++i) {
+        const KoTilePosition p = _tiles[i]->getTilePosition();
+        const int line = byColumn ? p.x : p.y;
+        int group = -1; // off the board: in no group
+        if (line >= 0 && line < groups) group = fromTheEnd ? groups - 1 - line : line;
+        _tileGroup[i] = group;
+        if (group >= 0) ++_groupStart[static_cast<size_t>(group) + 1];
     }
+    for (int g = 0; g < groups; ++g)
+        _groupStart[static_cast<size_t>(g) + 1] += _groupStart[static_cast<size_t>(g)];
+    order.resize(static_cast<size_t>(_groupStart[static_cast<size_t>(groups)]));
+    for (size_t i = 0; i < _tiles.size(); ++i)
+        if (_tileGroup[i] >= 0) order[static_cast<size_t>(_groupStart[static_cast<size_t>(_tileGroup[i])]++)] = _tiles[i];
     for (size_t i = 0; i < order.size(); ++i)
         reorderChild(order[i], kTileDepth + static_cast<int>(i));
     return order;

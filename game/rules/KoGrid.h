@@ -154,4 +154,5 @@ private:
     std::vector<int> _targetCount; // scratch of calculateSlideFinishedPosition
     std::vector<uintptr_t> _targetXor;
     std::vector<KoTile*> _firstAt, _lastAt; // scratch of margeAllTiles
+    std::vector<int> _groupStart, _tileGroup; // scratch of getSortedTilesByDirection
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -113,6 +114,86 @@ TEST(PoolAllocatorThreads, BlocksReleasedOnAnotherThreadThanTheyCameFrom) {
     consumer.join();
     EXPECT_EQ(corrupt.load(), 0);
     EXPECT_EQ(l.back(), kBlocks - 1);
+}
+
+// Each thread keeps released blocks in a list of its own; they must not be lost with it.
+TEST(PoolAllocatorThreads, BlocksCachedByAThreadGoBackWhenItEnds) {
+    constexpr unsigned kSize = 472; // a class no other test here uses
+    constexpr int kBlocks = 12;
+    std::vector<void*> released;
+    int cachedInside = -1;
+    const int sharedBefore = ZoPoolAllocator::getSharedFreeCount(kSize);
+    std::thread worker([&] {
+        for (int i = 0; i < kBlocks; ++i)
+            released.push_back(ZoPoolAllocator::allocate(kSize));
+        for (void* p : released)
+            ZoPoolAllocator::deallocate(p, kSize);
+        cachedInside = ZoPoolAllocator::getThreadCachedCount(kSize);
+    });
+    worker.join();
+    EXPECT_GE(cachedInside, kBlocks) << "the worker's releases stayed on its own list";
+    EXPECT_EQ(ZoPoolAllocator::getThreadCachedCount(kSize), 0) << "this thread's list is its own";
+    EXPECT_GE(ZoPoolAllocator::getSharedFreeCount(kSize), sharedBefore)
+        << "what the worker took from the shared list came back";
+
+    // They are handed out again, here, without new heap memory.
+    const unsigned heapBefore = ZoPoolAllocator::getHeapSize();
+    std::vector<void*> again;
+    const int freeNow = ZoPoolAllocator::getSharedFreeCount(kSize);
+    for (int i = 0; i < freeNow; ++i)
+        again.push_back(ZoPoolAllocator::allocate(kSize));
+    EXPECT_EQ(ZoPoolAllocator::getHeapSize(), heapBefore);
+    for (void* p : released)
+        EXPECT_NE(std::find(again.begin(), again.end(), p), again.end()) << "a block of the ended thread was lost";
+    for (void* p : again)
+        ZoPoolAllocator::deallocate(p, kSize);
+}
+
+TEST(PoolAllocatorThreads, AThreadKeepsAtMostItsBudgetAndGivesTheRestToOthers) {
+    constexpr unsigned kSize = 504;
+    const int total = static_cast<int>(3 * ZoPoolAllocator::kThreadCacheBudget / kSize);
+    const int sharedBefore = ZoPoolAllocator::getSharedFreeCount(kSize);
+    int cached = 0;
+    int shared = 0;
+    std::thread worker([&] {
+        std::vector<void*> held;
+        for (int i = 0; i < total; ++i)
+            held.push_back(ZoPoolAllocator::allocate(kSize));
+        for (void* p : held)
+            ZoPoolAllocator::deallocate(p, kSize);
+        cached = ZoPoolAllocator::getThreadCachedCount(kSize);
+        shared = ZoPoolAllocator::getSharedFreeCount(kSize);
+    });
+    worker.join();
+    EXPECT_GT(cached, 0);
+    EXPECT_LE(static_cast<unsigned>(cached) * kSize, ZoPoolAllocator::kThreadCacheBudget);
+    EXPECT_GE(shared + cached, total) << "every released block is in one list or the other";
+    EXPECT_GT(shared, sharedBefore) << "beyond its budget the thread gave blocks back while it ran";
+}
+
+TEST(PoolAllocatorThreads, ManyShortThreadsLeaveNoBlocksBehind) {
+    constexpr unsigned kSize = 440;
+    const int sharedBefore = ZoPoolAllocator::getSharedFreeCount(kSize);
+    const int cachedHere = ZoPoolAllocator::getThreadCachedCount(kSize);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([] {
+                void* p[5];
+                for (void*& q : p)
+                    q = ZoPoolAllocator::allocate(kSize);
+                for (void* q : p)
+                    ZoPoolAllocator::deallocate(q, kSize);
+            });
+        for (std::thread& th : threads)
+            th.join();
+    }
+    // Whatever the threads took came from the shared list or a refill, and went back there.
+    const int after = ZoPoolAllocator::getSharedFreeCount(kSize) + ZoPoolAllocator::getThreadCachedCount(kSize);
+    EXPECT_GE(after, sharedBefore + cachedHere) << "the blocks the threads took came back";
+    void* mine = ZoPoolAllocator::allocate(kSize);
+    EXPECT_NE(mine, nullptr);
+    ZoPoolAllocator::deallocate(mine, kSize);
 }
 
 } // namespace

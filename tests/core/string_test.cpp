@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -138,6 +140,23 @@ TEST(ZoString, TextIsFollowedByTwoZeroBytes) {
         int n = s.getLength();
         EXPECT_EQ(s[n], 0);
         EXPECT_EQ(s[n + 1], 0);
+    }
+}
+
+TEST(ZoString, BuiltFromTextOfEveryShortLengthHoldsExactlyItsBytes) {
+    // Each length takes its own path of the short copy; every one must give the same buffer.
+    std::string source;
+    for (int n = 1; n <= 40; ++n) {
+        source.push_back(static_cast<char>('a' + n % 26));
+        for (const ZoString& s : {ZoString(source.c_str()), ZoString(source)}) {
+            ASSERT_EQ(s.getLength(), n);
+            EXPECT_EQ(std::memcmp(text(s), source.data(), static_cast<size_t>(n)), 0) << n;
+            EXPECT_EQ(text(s)[n], 0) << n;
+            EXPECT_EQ(text(s)[n + 1], 0) << n;
+            EXPECT_EQ(s.getCapacity(), n) << "no growth slack";
+            EXPECT_EQ(s.getRefCount(), 1);
+            EXPECT_EQ(s.getEncoding(), 0);
+        }
     }
 }
 
