@@ -44,9 +44,10 @@ case "$name" in
     "${SOX[@]}" -n "${FMT[@]}" "$tmp/a.wav" synth 0.09 sine 420-1250 fade q 0.003 0.09 0.06
     finish "$tmp/a.wav" ;;
   swipe-all)
-    # A soft whoosh: band-passed noise that swells and fades.
+    # A soft whoosh: band-passed noise that swells and fades. The band filter passes
+    # some of the pink noise's low end; the high-pass keeps it centred on zero.
     "${SOX[@]}" -n "${FMT[@]}" "$tmp/a.wav" synth 0.22 pinknoise band -n 1800 1400 \
-      fade h 0.07 0.22 0.14
+      highpass 200 fade h 0.07 0.22 0.14
     finish "$tmp/a.wav" ;;
   swipe-invalid-move)
     # A dull, falling bump.
@@ -70,7 +71,7 @@ case "$name" in
   tutorial-buttons-slide-in)
     # A rising whoosh.
     "${SOX[@]}" -n "${FMT[@]}" "$tmp/a.wav" synth 0.3 pinknoise band -n 900 700 \
-      fade h 0.12 0.3 0.12
+      highpass 150 fade h 0.12 0.3 0.12
     "${SOX[@]}" -n "${FMT[@]}" "$tmp/b.wav" synth 0.3 sine 300-900 gain -14 fade h 0.12 0.3 0.12
     "${SOX[@]}" -m "$tmp/a.wav" "$tmp/b.wav" "$tmp/c.wav"
     finish "$tmp/c.wav" ;;

@@ -271,6 +271,7 @@ bool KoGameView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     touchStart = convertTouchToNodeSpace(touch);
     touchCurrent = touchStart;
     isSliding = false;
+    isTouching = true;
     return true;
 }
 
@@ -292,6 +293,7 @@ void KoGameView::onTouchMoved(eng::Touch* touch, eng::Event*) {
 }
 
 void KoGameView::onTouchEnded(eng::Touch*, eng::Event*) {
+    isTouching = false;
     if (grid->isFinishGame()) {
         const int state = grid->getCountResultState();
         if (state == 0)
@@ -310,7 +312,7 @@ void KoGameView::onTouchEnded(eng::Touch*, eng::Event*) {
         grid->slideScreenFail();
 }
 
-void KoGameView::onTouchCancelled(eng::Touch*, eng::Event*) {}
+void KoGameView::onTouchCancelled(eng::Touch*, eng::Event*) { isTouching = false; }
 
 // --- keys ----------------------------------------------------------------------------------
 
@@ -325,7 +327,7 @@ void KoGameView::onKeyPressed(eng::KeyCode code, eng::Event* event) {
     default: return;
     }
     // A finger on the board owns the move; a finished game takes taps, not moves.
-    if (isSliding || grid->isFinishGame()) return;
+    if (isTouching || grid->isFinishGame()) return;
     const auto d = static_cast<KoGrid::EScreenSlideDirection>(direction);
     grid->slideScreenBegin(d);
     grid->slideScreenMoving(d, kKeySwipeDistance);

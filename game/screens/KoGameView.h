@@ -122,6 +122,9 @@ private:
     eng::Node* tutorialNode = nullptr;
     int slideDirection = 0;
     bool isSliding = false;
+    // A finger is on the screen: isSliding outlives the finger (it stays until the next touch
+    // begins), so the arrow keys ask this instead.
+    bool isTouching = false;
     eng::Vec2 replayShownPosition, rateShownPosition, replayHiddenPosition, rateHiddenPosition;
     eng::Vec2 nextBoxShownPosition, nextBoxHiddenPosition;
     bool keepsStoredGame = false;

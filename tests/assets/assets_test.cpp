@@ -419,6 +419,22 @@ TEST_F(Sounds, EveryOneDecodesIsAudibleAndDoesNotClip) {
   }
 }
 
+// A DC offset wastes headroom and thumps where the sound starts and stops; noise
+// through a band filter keeps some of its low end unless it is high-passed.
+TEST_F(Sounds, EveryOneIsCentredOnZeroAndTheEffectsAreShort) {
+  for (const char* name : kSounds) {
+    SCOPED_TRACE(name);
+    std::vector<int16_t> s = decode(name);
+    ASSERT_FALSE(s.empty());
+    double sum = 0;
+    for (int16_t v : s) sum += v;
+    EXPECT_LT(std::abs(sum / double(s.size())), 100.0) << "mean of the samples";
+    if (std::string(name).rfind("bg_timeschange", 0) != 0) {
+      EXPECT_LT(s.size(), size_t(kRate * 3 / 2)) << "an effect longer than 1.5 s";
+    }
+  }
+}
+
 TEST_F(Sounds, CountingTonesRiseFromOneToEight) {
   double previous = 0;
   for (int i = 1; i <= 8; ++i) {

@@ -315,6 +315,34 @@ TEST_F(GameFlow, AnArrowKeyMovesTheTilesAfterAFingerHasSwipedAndLifted) {
     EXPECT_NE(screentest::boardText(game()->getGrid()), swiped) << "the lifted finger no longer owns the move";
 }
 
+TEST_F(GameFlow, ArrowKeysStillMoveAfterASwipeButNotWhileAFingerIsOnTheBoard) {
+    storeGame("0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0", "2,2,2,2", 3);
+    launch();
+    ASSERT_NE(game(), nullptr);
+    swipe(KoGrid::Right);
+    const std::string afterSwipe = screentest::boardText(game()->getGrid());
+    ASSERT_NE(afterSwipe, "0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0") << "the swipe moved the board";
+    key(eng::KeyCode::Left);
+    advance(0.3f);
+    const std::string afterKey = screentest::boardText(game()->getGrid());
+    EXPECT_NE(afterKey, afterSwipe) << "the finger has lifted: the key plays a move";
+
+    // A finger held on the board, its direction recognised: the key waits for it.
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 start(win.width * 0.5f, win.height * 0.45f);
+    down(start);
+    move(start + eng::Vec2(0, 30));
+    key(eng::KeyCode::Left);
+    advance(0.3f);
+    up(start + eng::Vec2(0, 30));
+    advance(0.3f);
+    EXPECT_EQ(screentest::boardText(game()->getGrid()), afterKey)
+        << "the key was ignored and the held drag sprang back";
+    key(eng::KeyCode::Right);
+    advance(0.3f);
+    EXPECT_NE(screentest::boardText(game()->getGrid()), afterKey) << "after the finger, keys work again";
+}
+
 TEST_F(GameFlow, TheDailyReminderIsScheduledInTheBackgroundAndCancelledOnReturn) {
     launch();
     hostCalls();
