@@ -303,7 +303,7 @@ void KoGameView::onTouchEnded(eng::Touch*, eng::Event*) {
         return;
     }
     if (!isSliding) return;
-    // The finger is off the board: arrow keys move the tiles again.
+    // The slide ends with the finger that made it.
     isSliding = false;
     const auto direction = static_cast<KoGrid::EScreenSlideDirection>(slideDirection);
     if (distanceAlong(slideDirection) > kCommitDistance)
