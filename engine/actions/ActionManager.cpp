@@ -10,9 +10,37 @@
 namespace eng {
 namespace {
 const char* kTag = "ActionManager";
+constexpr std::size_t kMaxSpareEntries = 256; // enough for a busy scene; more is memory held for nothing
 }
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+    for (Entry* e : _spareEntries) delete e;
+}
+
+ActionManager::Entry* ActionManager::takeEntry(Node* target, bool paused) {
+    Entry* entry;
+    if (_spareEntries.empty()) {
+        entry = new Entry();
+    } else {
+        entry = _spareEntries.back();
+        _spareEntries.pop_back();
+    }
+    entry->target = target;
+    entry->paused = paused;
+    entry->removed = false;
+    return entry;
+}
+
+void ActionManager::recycleEntry(Entry* entry) {
+    if (_spareEntries.size() >= kMaxSpareEntries) {
+        delete entry;
+        return;
+    }
+    entry->actions.clear();
+    entry->target = nullptr;
+    _spareEntries.push_back(entry);
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = _byTarget.find(target);
@@ -31,9 +59,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Entry* entry = find(target);
     if (!entry) {
-        entry = new Entry();
-        entry->target = target;
-        entry->paused = paused;
+        entry = takeEntry(target, paused);
         target->retain();
         _entries.push_back(entry);
         _byTarget[target] = entry;
@@ -68,7 +94,7 @@ void ActionManager::dropEntryIfEmpty(Entry* entry) {
     }
     _entries.erase(std::remove(_entries.begin(), _entries.end(), entry), _entries.end());
     Node* target = entry->target;
-    delete entry;
+    recycleEntry(entry);
     target->release(); // may destroy the node, which calls back here harmlessly
 }
 
@@ -181,7 +207,7 @@ void ActionManager::flushDeferred() {
     auto keep = std::stable_partition(_entries.begin(), _entries.end(), [](const Entry* e) { return !e->removed; });
     dead.assign(keep, _entries.end());
     _entries.erase(keep, _entries.end());
-    for (Entry* e : dead) delete e;
+    for (Entry* e : dead) recycleEntry(e);
     // Releasing may destroy nodes and actions whose destructors call back here.
     std::vector<Action*> actions;
     actions.swap(_deferredActions);

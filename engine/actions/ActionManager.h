@@ -55,11 +55,16 @@ private:
     void detachAction(Entry* entry, std::size_t index);
     void dropEntryIfEmpty(Entry* entry);
     void flushDeferred();
+    // Entries are reused, with their lists' storage: a target's first action allocates
+    // nothing once the manager has run a while.
+    Entry* takeEntry(Node* target, bool paused);
+    void recycleEntry(Entry* entry);
 
     std::vector<Entry*> _entries; // first-action order
     std::unordered_map<const Node*, Entry*> _byTarget;
     std::vector<Action*> _deferredActions;
     std::vector<Node*> _deferredTargets;
+    std::vector<Entry*> _spareEntries;
     bool _updating = false;
 };
 

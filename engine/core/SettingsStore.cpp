@@ -267,6 +267,8 @@ bool SettingsStore::open(const std::string& path) {
     mPreservePending = false;
     mKeepFile = false;
     mRefusalLogged = false;
+    mChanged = true;
+    mFlushed = false;
 
     const int removed = FileUtils::removeStaleTemporaryFiles(path, kStaleTemporarySeconds);
     if (removed > 0)
@@ -332,8 +334,15 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) con
     return v ? *v : defaultValue;
 }
 
+void SettingsStore::storeValue(const std::string& key, Value value) {
+    const auto it = mValues.find(key);
+    if (it != mValues.end() && it->second == value) return; // as it was: nothing new to write
+    mValues[key] = std::move(value);
+    mChanged = true;
+}
+
 void SettingsStore::setBoolForKey(const std::string& key, bool value) {
-    mValues[key] = value;
+    storeValue(key, Value(value));
 }
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const {
@@ -344,7 +353,7 @@ int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) co
 }
 
 void SettingsStore::setIntegerForKey(const std::string& key, int value) {
-    mValues[key] = value;
+    storeValue(key, Value(value));
 }
 
 std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
@@ -355,18 +364,33 @@ std::string SettingsStore::getStringForKey(const std::string& key, const std::st
 }
 
 void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
-    mValues[key] = value;
+    storeValue(key, Value(value));
 }
 
 void SettingsStore::deleteValueForKey(const std::string& key) {
-    mValues.erase(key);
+    if (mValues.erase(key) != 0) mChanged = true;
 }
 
 bool SettingsStore::hasKey(const std::string& key) const {
     return mValues.count(key) != 0;
 }
 
+namespace {
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+} // namespace
+
 bool SettingsStore::flush() {
+    // NOTE: the file then holds exactly what this flush would write, already made durable
+    // (file and folder synced, or the same hook said so): writing it again adds nothing.
+    // Anyone else's change to the file shows in its identity, size or times.
+    struct stat now {};
+    if (!mChanged && mFlushed && mFlushedHook == gSyncHook && ::stat(mPath.c_str(), &now) == 0 &&
+        sameFile(now, mFlushedStat))
+        return true;
     std::string text;
     try {
         json values = json::object();
@@ -407,9 +431,16 @@ bool SettingsStore::flush() {
     // NOTE: the damaged file must be kept before the rename replaces it.
     if (mPreservePending && !preserveDamagedFile(mPath)) return false;
     mPreservePending = false;
+    mFlushed = false;
     if (!FileUtils::writeFileAtomically(mPath, text.data(), text.size())) return false;
     // NOTE: the flush reports success only once the hook has made the write durable.
-    return !gSyncHook || gSyncHook(mPath);
+    if (gSyncHook && !gSyncHook(mPath)) return false;
+    if (::stat(mPath.c_str(), &mFlushedStat) == 0) {
+        mFlushed = true;
+        mFlushedHook = gSyncHook;
+        mChanged = false;
+    }
+    return true;
 }
 
 void SettingsStore::setSyncHook(SyncHook hook) {

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <variant>
 
@@ -57,7 +58,9 @@ public:
     bool hasKey(const std::string& key) const;
 
     // Writes every value now. False (and one log line) when the file could
-    // not be written; the old file is then untouched.
+    // not be written; the old file is then untouched. When nothing has changed
+    // since this store's last successful flush and the file is still the one
+    // it wrote (same file, size, times), that write stands, durable: true.
     bool flush();
 
     // Where the file system alone is not durable (a browser page keeps its files
@@ -79,11 +82,19 @@ public:
 private:
     using Value = std::variant<bool, int, std::string>;
 
+    // Sets key to value; a change for the next flush unless it held that value already.
+    void storeValue(const std::string& key, Value value);
+
     std::string mPath;
     std::map<std::string, Value> mValues;
     bool mPreservePending = false; // the file on disk is damaged: keep it before replacing
     bool mKeepFile = false;        // the file could not be read: never write over it
     bool mRefusalLogged = false;
+    // What the last successful flush left, to tell a flush with nothing new to write.
+    bool mChanged = true;
+    bool mFlushed = false;
+    SyncHook mFlushedHook = nullptr;
+    struct stat mFlushedStat {};
 };
 
 } // namespace eng

@@ -51,6 +51,35 @@ int KoAutoPlayer::evaluate(KoGrid::EScreenSlideDirection direction) {
     return points;
 }
 
+bool KoAutoPlayer::mapSettledBoard() {
+    const int columns = _grid->getColumnNum();
+    _cells.assign(static_cast<size_t>(columns * _grid->getRowNum()), nullptr);
+    for (KoTile* tile : _grid->getTiles()) {
+        const KoTilePosition p = tile->getTilePosition();
+        if (!_grid->isAvailableCell(p)) return false;
+        KoTile*& cell = _cells[static_cast<size_t>(p.y * columns + p.x)];
+        if (cell) return false;
+        cell = tile;
+    }
+    return true;
+}
+
+// NOTE: on a settled board the board's own slide moves something exactly when some tile's
+// neighbour in the slide direction is an empty cell or a tile it combines with: until the
+// first tile moves, every tile sees the board as it was.
+bool KoAutoPlayer::movesOnSettledBoard(KoGrid::EScreenSlideDirection direction) const {
+    if (_grid->getTiles().empty()) return true; // as evaluate: an empty board counts as moving
+    const int columns = _grid->getColumnNum();
+    const KoTilePosition step = _grid->getSubPositionByDirection(direction);
+    for (KoTile* tile : _grid->getTiles()) {
+        const KoTilePosition next = tile->getTilePosition() + step;
+        if (!_grid->isAvailableCell(next)) continue;
+        const KoTile* there = _cells[static_cast<size_t>(next.y * columns + next.x)];
+        if (!there || tile->isMarge(there)) return true;
+    }
+    return false;
+}
+
 int KoAutoPlayer::chooseDirection() {
     if (_policy == Policy::Random) {
         // The first direction that moves, in a random order: uniform over those that move,
@@ -58,8 +87,13 @@ int KoAutoPlayer::chooseDirection() {
         int order[4] = {0, 1, 2, 3};
         for (int i = 3; i > 0; --i)
             std::swap(order[i], order[_random.next() % static_cast<uint32_t>(i + 1)]);
-        for (int d : order)
-            if (evaluate(static_cast<KoGrid::EScreenSlideDirection>(d)) >= 0) return d;
+        // Only whether a direction moves matters here: on a settled board that needs no
+        // slide worked out on the board.
+        const bool settled = mapSettledBoard();
+        for (int d : order) {
+            const auto direction = static_cast<KoGrid::EScreenSlideDirection>(d);
+            if (settled ? movesOnSettledBoard(direction) : evaluate(direction) >= 0) return d;
+        }
         return -1;
     }
     int best = -1, bestPoints = -1;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class KoAutoPlayer {
 public:
@@ -41,9 +42,15 @@ private:
     void advance(float seconds);
     // Points the merges of a slide in `direction` would make; -1 when nothing moves.
     int evaluate(KoGrid::EScreenSlideDirection direction);
+    // Fills _cells with the tile on each cell; false unless every tile stands on a cell of
+    // its own (a settled board).
+    bool mapSettledBoard();
+    // Whether a slide in `direction` moves a tile, from _cells alone: the board is not touched.
+    bool movesOnSettledBoard(KoGrid::EScreenSlideDirection direction) const;
 
     KoGrid* _grid;
     Policy _policy;
     KoSeededRandomSource _random;
     float _frameStep = 0.1f;
+    std::vector<KoTile*> _cells; // scratch of mapSettledBoard, row by row
 };

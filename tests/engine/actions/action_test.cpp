@@ -409,3 +409,63 @@ TEST_F(ActionTest, WrappersRefuseAMissingInnerActionWithOneLine) {
 }
 
 } // namespace
+
+namespace {
+
+// The manager reuses the record of a target whose actions are all gone: a later target
+// starts from its own pause state with no actions of the old one, and references balance.
+TEST_F(ActionTest, AReusedTargetRecordStartsAfresh) {
+    ActionManager manager;
+    Node* a = Node::create();
+    Node* b = Node::create();
+    a->retain();
+    b->retain();
+    step(0); // drain creation references
+    const unsigned int aRefs = a->getReferenceCount(), bRefs = b->getReferenceCount();
+
+    manager.addAction(MoveBy::create(1, {10, 0}), a, true);
+    manager.addAction(MoveBy::create(1, {0, 10}), a, true);
+    EXPECT_TRUE(manager.isTargetPaused(a));
+    manager.removeAllActionsFromTarget(a);
+    EXPECT_EQ(a->getReferenceCount(), aRefs);
+
+    manager.addAction(MoveBy::create(1, {100, 0}), b, false);
+    EXPECT_FALSE(manager.isTargetPaused(b));
+    EXPECT_EQ(manager.getNumberOfRunningActionsInTarget(b), 1u);
+    EXPECT_EQ(manager.getNumberOfRunningActionsInTarget(a), 0u);
+    EXPECT_EQ(manager.getNumberOfRunningActions(), 1u);
+    manager.update(0.5f);
+    EXPECT_NEAR(b->getPositionX(), 50, 1e-3f);
+    EXPECT_EQ(a->getPositionX(), 0);
+    EXPECT_EQ(a->getPositionY(), 0);
+
+    // Dropped during an update (the action ends), then a new one for the same target.
+    manager.update(0.5f);
+    EXPECT_EQ(b->getReferenceCount(), bRefs);
+    manager.addAction(MoveBy::create(1, {0, 40}), b, true);
+    EXPECT_TRUE(manager.isTargetPaused(b));
+    manager.update(0.5f);
+    EXPECT_EQ(b->getPositionY(), 0);
+    manager.resumeTarget(b);
+    manager.update(0.5f);
+    EXPECT_NEAR(b->getPositionY(), 20, 1e-3f);
+    manager.removeAllActions();
+    EXPECT_EQ(b->getReferenceCount(), bRefs);
+    a->release();
+    b->release();
+}
+
+// A target whose last action ends in an update and that is given a new one in the same
+// update (from a callback) keeps the new one, which first steps in the next update.
+TEST_F(ActionTest, ATargetDroppedAndRestartedInOneUpdateKeepsTheNewAction) {
+    node->runAction(Sequence::create({MoveBy::create(0.1f, {1, 0}), CallFunc::create([this] {
+                                          node->runAction(MoveBy::create(1, {0, 100}));
+                                      })}));
+    step(0.1f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(node->getPositionY(), 0);
+    step(0.5f);
+    EXPECT_NEAR(node->getPositionY(), 50, 1e-3f);
+}
+
+} // namespace

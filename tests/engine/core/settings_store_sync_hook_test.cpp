@@ -91,3 +91,24 @@ TEST(SettingsStoreSyncHookOff, FlushWithoutAHookSucceeds) {
     SettingsStore reread(dir / "settings.json");
     EXPECT_FALSE(reread.getBoolForKey("LuMusicControlKey", true));
 }
+
+// A flush with nothing new stands on the last one only if the same hook made it durable:
+// after a failed hook, or with another hook set, the file is written and synced again.
+TEST_F(SettingsStoreSyncHook, NothingNewIsSkippedOnlyAfterTheSameHookSucceeded) {
+    TempDir dir;
+    gWatched = dir / "settings.json";
+    SettingsStore store(gWatched);
+    store.setIntegerForKey("GameBestScore", 48);
+    gAnswer = false;
+    EXPECT_FALSE(store.flush());
+    gAnswer = true;
+    EXPECT_TRUE(store.flush()); // the failed sync is not taken for durability
+    EXPECT_EQ(gCalls, 2);
+    EXPECT_TRUE(store.flush()); // synced by this hook, nothing new
+    EXPECT_EQ(gCalls, 2);
+    SettingsStore::setSyncHook(nullptr);
+    EXPECT_TRUE(store.flush());
+    SettingsStore::setSyncHook(recordingHook);
+    EXPECT_TRUE(store.flush()); // the hook changed twice since its last sync
+    EXPECT_EQ(gCalls, 3);
+}

@@ -11,7 +11,9 @@
 
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -359,4 +361,124 @@ TEST(SettingsStore, FlushSurvivesKillAtAnyMoment) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
         expectOneCompleteState(path);
     }
+}
+
+namespace {
+
+struct stat statOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+std::string readAll(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(eng::FileUtils::readFileAt(path, bytes)) << path;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool sameInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+// A flush after one that succeeded, with no value changed since, finds the file it wrote and
+// leaves it (the atomic write makes a new file each time, so a rewrite shows in the inode).
+TEST(SettingsStore, FlushWithNothingNewLeavesTheWrittenFile) {
+    TempDir dir;
+    const std::string path = dir / "settings.json";
+    SettingsStore store(path);
+    store.setIntegerForKey("GameBestScore", 120);
+    store.setBoolForKey("LuSoundControlKey", true);
+    ASSERT_TRUE(store.flush());
+    const struct stat first = statOf(path);
+    ASSERT_TRUE(store.flush());
+    // Setting what is there already is no change either.
+    store.setIntegerForKey("GameBestScore", 120);
+    store.setBoolForKey("LuSoundControlKey", true);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(sameInode(statOf(path), first));
+
+    // A new value is written, and so is the same number under another type.
+    store.setIntegerForKey("GameBestScore", 121);
+    ASSERT_TRUE(store.flush());
+    const struct stat second = statOf(path);
+    EXPECT_FALSE(sameInode(second, first));
+    store.setIntegerForKey("LuSoundControlKey", 1);
+    ASSERT_TRUE(store.flush());
+    EXPECT_FALSE(sameInode(statOf(path), second));
+    SettingsStore reread(path);
+    EXPECT_EQ(reread.getIntegerForKey("GameBestScore"), 121);
+    EXPECT_EQ(reread.getIntegerForKey("LuSoundControlKey", -1), 1);
+}
+
+// Every kind of change counts: a new key holding what a missing key reads as, a deletion,
+// and a reopen.
+TEST(SettingsStore, FlushWritesEveryKindOfChange) {
+    TempDir dir;
+    const std::string path = dir / "settings.json";
+    SettingsStore store(path);
+    store.setIntegerForKey("kept", 1);
+    ASSERT_TRUE(store.flush());
+    store.setBoolForKey("off", false);
+    store.setStringForKey("empty", "");
+    store.setIntegerForKey("zero", 0);
+    ASSERT_TRUE(store.flush());
+    {
+        SettingsStore reread(path);
+        EXPECT_TRUE(reread.hasKey("off"));
+        EXPECT_TRUE(reread.hasKey("empty"));
+        EXPECT_TRUE(reread.hasKey("zero"));
+    }
+    store.deleteValueForKey("absent"); // nothing to delete: no change
+    const struct stat before = statOf(path);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(sameInode(statOf(path), before));
+    store.deleteValueForKey("zero");
+    ASSERT_TRUE(store.flush());
+    EXPECT_FALSE(SettingsStore(path).hasKey("zero"));
+
+    // After a reopen the file on disk may be in another layout: the first flush writes.
+    const std::string other = dir / "other.json";
+    ASSERT_TRUE(eng::FileUtils::writeFileAtomically(other, "{\"values\":{\"x\":5}}", 18));
+    store.open(other);
+    const struct stat opened = statOf(other);
+    ASSERT_TRUE(store.flush());
+    EXPECT_FALSE(sameInode(statOf(other), opened));
+    EXPECT_EQ(SettingsStore(other).getIntegerForKey("x"), 5);
+}
+
+// Somebody else's change to the file, or its removal, is not taken for the store's write:
+// the next flush puts the store's values back.
+TEST(SettingsStore, FlushRestoresAFileChangedBehindItsBack) {
+    TempDir dir;
+    const std::string path = dir / "settings.json";
+    SettingsStore store(path);
+    store.setIntegerForKey("GameBestScore", 300);
+    ASSERT_TRUE(store.flush());
+    const std::string written = readAll(path);
+
+    // Replaced by another file.
+    ASSERT_TRUE(eng::FileUtils::writeFileAtomically(path, "{\"values\":{}}", 13));
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readAll(path), written);
+
+    // Rewritten in place, same size.
+    {
+        std::string same = written;
+        same[same.find("300")] = '9';
+        FILE* f = std::fopen(path.c_str(), "r+");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(same.data(), 1, same.size(), f);
+        std::fclose(f);
+        ASSERT_NE(readAll(path), written);
+    }
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readAll(path), written);
+
+    // Removed.
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readAll(path), written);
 }

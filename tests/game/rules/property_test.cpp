@@ -77,3 +77,51 @@ TEST_F(PropertyTest, SameSeedSameGame) {
     EXPECT_FALSE(first == other);
     EXPECT_GT(first.boards.size(), 10u);
 }
+
+// The random policy decides from a map of the cells whether a direction moves; the board's
+// own slide is the judge. On settled boards, the directions the player picks over many seeds
+// are exactly those the board can slide, and -1 exactly when none moves.
+TEST_F(PropertyTest, RandomPolicyPicksExactlyTheDirectionsTheBoardCanSlide) {
+    int stuckBoards = 0, partialBoards = 0;
+    auto check = [&](const std::string& text) {
+        grid->resetToOriginalState();
+        place(text);
+        std::set<int> moving;
+        for (int d = 0; d < 4; ++d)
+            if (grid->calculateSlideFinishedPosition(static_cast<KoGrid::EScreenSlideDirection>(d))) moving.insert(d);
+        std::set<int> picked;
+        for (uint64_t seed = 1; seed <= 48; ++seed) {
+            KoAutoPlayer player(grid, KoAutoPlayer::Policy::Random, seed);
+            const int d = player.chooseDirection();
+            if (d >= 0)
+                picked.insert(d);
+            else
+                EXPECT_TRUE(moving.empty()) << text;
+        }
+        EXPECT_EQ(picked, moving) << text;
+        stuckBoards += moving.empty();
+        partialBoards += !moving.empty() && moving.size() < 4;
+    };
+    // Stuck: no free cell, no neighbours that combine (1 and 2 combine, equal 3s and up do).
+    check("3,6,3,6, 6,3,6,3, 1,12,1,12, 24,1,24,1");
+    check("1,1,1,1, 3,6,3,6, 2,2,2,2, 6,3,6,3");
+    // Full, one pair that combines only across a row.
+    check("1,2,1,1, 3,6,3,6, 12,24,12,24, 6,3,6,3");
+    check("1,1,1,1, 2,6,3,6, 12,24,12,24, 6,3,6,3");
+    // One free cell in a corner, and one tile alone.
+    check("0,1,1,1, 3,6,3,6, 1,1,1,1, 6,3,6,3");
+    check("0,0,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,24");
+    const int values[] = {1, 2, 3, 3, 6, 6, 12, 24};
+    KoSeededRandomSource boards(2024);
+    for (int round = 0; round < 600; ++round) {
+        std::string text;
+        const uint32_t free = boards.next() % 12u; // in 16: chance a cell stays empty
+        for (int cell = 0; cell < 16; ++cell) {
+            const int v = boards.next() % 16u < free ? 0 : values[boards.next() % 8u];
+            text += std::to_string(v) + (cell + 1 < 16 ? "," : "");
+        }
+        check(text);
+    }
+    EXPECT_GE(stuckBoards, 2);
+    EXPECT_GT(partialBoards, 20);
+}
