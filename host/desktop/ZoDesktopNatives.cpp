@@ -1,6 +1,7 @@
 // The native methods of the Java desktop host's engine bridge
 // (com.brellix.corvane.desktop.Engine): the run entry, the engine thread's queue, the quit
-// path, the window, the writable folder, the log, and the count of the host's dialogs.
+// path, the signals at the JVM's shutdown, the window, the writable folder, the log, and the
+// count of the host's dialogs.
 // Depends on: jni.h, the generated header of hostapp/, engine Director, FileUtils, Surface,
 // runApplication, JniHelper; demo/DemoCommandLine.h; the game's KoAppDelegate (the default
 // application); host/ZrJniHelper.h, ZoPlatformLog.h;
@@ -23,6 +24,7 @@
 #include "host/desktop/ZoDesktopApplication.h"
 
 #include <atomic>
+#include <csignal>
 #include <exception>
 #include <memory>
 #include <string>
@@ -130,6 +132,13 @@ JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_requestQuit(JNIEn
         });
         return 0;
     }, 0);
+}
+
+JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_restoreDefaultSignals(JNIEnv*, jclass) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
 }
 
 JNIEXPORT jfloatArray JNICALL Java_com_brellix_corvane_desktop_Engine_windowSize(JNIEnv* env, jclass) {

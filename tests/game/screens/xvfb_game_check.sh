@@ -3,6 +3,8 @@
 # starts it (the Java desktop host loads the library): xdotool taps Play, drags a move and
 # presses two arrow keys, then Escape (the back key, which saves); the process is killed.
 # A second run resumes the game: its screenshot shows the board, not the home screen.
+# Then, resumed in a window again, a move each and SIGTERM, then SIGINT, to the Java process:
+# each must save the moved board (as closing the window does) before the process ends.
 #   xvfb_game_check.sh BUILD_DIR PROBE OUT_DIR
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
@@ -60,4 +62,31 @@ wait "$pid" || fail "the second run failed"
 "$probe" "$shot" 2 2 216 226 231 6 || fail "not the screen's background"
 "$probe" "$shot" 180 320 188 202 210 12 || fail "no board at the centre (the board's rim between the cells)"
 if "$probe" "$shot" 180 499 253 152 64 30; then fail "the home screen's Play button is showing"; fi
-echo "played, saved with the back key, killed, and resumed on the board"
+
+# 3. A move, then a signal to the JVM (which owns SIGTERM and SIGINT): the board must be
+#    saved on the way out. Arrow keys only, so the board (not the home screen) is all it can
+#    be; a move anywhere changes the board (a tile slides and one is added).
+grid() { settings | tr -d ' \n' | grep -o '"GameSimpleGrid":"[^"]*"' || true; }
+move_then_signal() { # signal
+  local before; before=$(grid)
+  # NOTE: a script's background job starts with SIGINT ignored, and the JVM keeps it so.
+  env --default-signal=INT LD_PRELOAD="${NB_HOST_PRELOAD:-}" "$host" --size 360x640 --data-dir "$data" \
+    --verbose >>"$log" 2>&1 &
+  pid=$!
+  wid=$(window_named "Kobalt") || fail "no game window ($1 case)"
+  sleep 3
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  for key in Left Down Right Up; do xdotool key --window "$wid" "$key"; sleep 0.4; done
+  kill -s "$1" "$pid"
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the host did not end within 10 s of $1"
+  wait "$pid" 2>/dev/null || true
+  [ -n "$before" ] || fail "no saved board before the $1 case"
+  local after; after=$(grid)
+  [ -n "$after" ] || fail "no saved board after $1"
+  [ "$after" != "$before" ] || fail "$1 ended the host without saving the moves (board still $before)"
+  settings | tr -d ' \n' | grep -q '"GameIsFinished":false' || fail "the game saved at $1 is not resumable"
+}
+move_then_signal TERM
+move_then_signal INT
+echo "played, saved with the back key, killed, and resumed on the board; SIGTERM and SIGINT saved the moves"

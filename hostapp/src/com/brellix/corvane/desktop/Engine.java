@@ -16,6 +16,12 @@ final class Engine {
     /** Ends the run the way closing the window does: through the background, which saves. */
     static native void requestQuit();
 
+    /**
+     * SIGINT, SIGTERM and SIGHUP back to their default action (ending the process). For the
+     * JVM's shutdown, whose own handlers would only wait for it to finish.
+     */
+    static native void restoreDefaultSignals();
+
     /** The window: width and height in pixels, then in points. */
     static native float[] windowSize();
 

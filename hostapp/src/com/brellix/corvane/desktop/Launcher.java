@@ -2,6 +2,9 @@ package com.brellix.corvane.desktop;
 
 import com.brellix.corvane.System;
 
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.TimeUnit;
+
 /**
  * The desktop host's start: checks for a display, loads libnumbrook.so and runs the game on
  * this (the JVM's main) thread with the command line's options. While the game runs the
@@ -10,6 +13,13 @@ import com.brellix.corvane.System;
  */
 public final class Launcher {
     private Launcher() {}
+
+    /** How long a signal's shutdown waits for the run to end (and save) before the JVM exits. */
+    private static final long QUIT_WAIT_MS = 3000;
+
+    private static final Object runLock = new Object();
+    private static boolean running; // Engine.run has been entered and has not returned; under runLock
+    private static final CountDownLatch runEnded = new CountDownLatch(1);
 
     public static void main(String[] args) {
         boolean headless = false;
@@ -28,11 +38,49 @@ public final class Launcher {
             java.lang.System.err.println("numbrook: cannot load the game library: " + e.getMessage());
             java.lang.System.exit(1);
         }
-        int code = Engine.run(args);
-        onDestroy();
+        // NOTE: the JVM owns SIGINT, SIGTERM and SIGHUP: it runs its shutdown hooks and exits,
+        // while the engine's loop would never see a quit. The hook ends the run the way closing
+        // the window does, so the game is saved before the JVM exits.
+        Runtime.getRuntime().addShutdownHook(new Thread(Launcher::quitOnShutdown, "numbrook-quit-at-shutdown"));
+        synchronized (runLock) {
+            running = true;
+        }
+        int code = 1;
+        try {
+            code = Engine.run(args);
+        } finally {
+            synchronized (runLock) {
+                running = false;
+            }
+            onDestroy();
+            runEnded.countDown();
+        }
         // NOTE: an exit, not a return: the AWT threads of a dialog shown once would keep the
         // JVM alive after the game has ended.
         java.lang.System.exit(code);
+    }
+
+    /**
+     * The shutdown hook. After a normal end the run is over and this returns at once; after a
+     * signal it asks the engine to quit (its thread saves on the way out) and waits, bounded,
+     * for the run to end on the main thread.
+     */
+    private static void quitOnShutdown() {
+        synchronized (runLock) {
+            if (!running) return;
+            // Under the lock: the run cannot end (and the engine go away) while this is asked.
+            Engine.requestQuit();
+        }
+        // While the JVM shuts down its own handlers would only wait for this hook: a second
+        // signal now ends the process at once.
+        Engine.restoreDefaultSignals();
+        try {
+            if (!runEnded.await(QUIT_WAIT_MS, TimeUnit.MILLISECONDS))
+                java.lang.System.err.println("numbrook: the game did not end within " + QUIT_WAIT_MS
+                        + " ms of the shutdown; exiting without waiting for it");
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
     }
 
     private static boolean isEmpty(String s) {
