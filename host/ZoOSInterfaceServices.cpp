@@ -7,7 +7,6 @@
 #include "host/ZoJniCall.h"
 
 #include <atomic>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -187,17 +186,6 @@ void zrLogEvent(const char* name, const char* key, const char* value) {
     ZoJniCall call(kAnalysisManager, "logEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
     if (!call.found()) return;
     call.callVoid(call.text(name), call.text(key), call.text(value));
-}
-
-void zosLogEvent(const char* name, int pairCount, ...) {
-    va_list args;
-    va_start(args, pairCount);
-    for (int i = 0; i < pairCount; ++i) {
-        const char* key = va_arg(args, const char*);
-        const char* value = va_arg(args, const char*);
-        if (key && value) zrLogEvent(name, key, value);
-    }
-    va_end(args);
 }
 
 void zosLogEventLevelPlayByLevel(int first, int second) {

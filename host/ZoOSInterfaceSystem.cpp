@@ -3,6 +3,7 @@
 // looks its host method up on every call; nothing is cached.
 // Depends on: host/ZoJniCall.h, host/ZoOSInterface.h.
 #include "host/ZoOSInterface.h"
+#include "host/ZoOSInterfaceCommon.h"
 
 #include "host/ZoJniCall.h"
 
@@ -151,17 +152,12 @@ int zrGetVersion(bool app, int* major, int* minor, int* patch) {
     return 1;
 }
 
-int zosGetOSVersion(int* major, int* minor, int* patch) { return zrGetVersion(false, major, minor, patch); }
-
-int zosGetAppVersion(int* major, int* minor, int* patch) { return zrGetVersion(true, major, minor, patch); }
 
 // --- "com/brellix/corvane/uicontrol/Interaction" ---------------------------------------------
 
 void zosShowMessage(const char* title, const char* message, const char* button1, const char* button2,
                     const char* button3, int tag) {
-    // Another part of the program may take the dialog over before the host sees it.
-    if (ZoCallbackMessageBoxFilterTest filter = zosGetCallbackTable()->messageBoxFilterTest)
-        if (filter(title, message, button1, button2, button3, tag) != 0) return;
+    if (zoMessageBoxTakenOver(title, message, button1, button2, button3, tag)) return;
     ZoJniCall call(kInteraction, "showMessage",
                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V");
     if (!call.found()) return;

@@ -7,13 +7,13 @@
 // not-available answer (0, nothing, outputs untouched).
 // Depends on: host/ZoOSInterface.h, engine/core/FileUtils.h, emscripten.
 #include "host/ZoOSInterface.h"
+#include "host/ZoOSInterfaceCommon.h"
 
 #include "engine/core/FileUtils.h"
 
 #include <emscripten.h>
 
 #include <atomic>
-#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -213,16 +213,12 @@ int zrGetVersion(bool app, int* major, int* minor, int* patch) {
     return 1;
 }
 
-int zosGetOSVersion(int* major, int* minor, int* patch) { return zrGetVersion(false, major, minor, patch); }
-int zosGetAppVersion(int* major, int* minor, int* patch) { return zrGetVersion(true, major, minor, patch); }
 
 // --- dialogs, indicators, notifications --------------------------------------------------
 
 void zosShowMessage(const char* title, const char* message, const char* button1, const char* button2,
                     const char* button3, int tag) {
-    // Another part of the program may take the dialog over before the page sees it.
-    if (ZoCallbackMessageBoxFilterTest filter = zosGetCallbackTable()->messageBoxFilterTest)
-        if (filter(title, message, button1, button2, button3, tag) != 0) return;
+    if (zoMessageBoxTakenOver(title, message, button1, button2, button3, tag)) return;
     nb_page_show_message(title, message, button1, button2, button3, tag);
 }
 
@@ -296,17 +292,6 @@ bool zosShouldDisplayNews() { return g_newsFlag.load(); }
 
 void zrLogEvent(const char* name, const char* key, const char* value) {
     record(kAnalysisTag, name ? name : "", key, value);
-}
-
-void zosLogEvent(const char* name, int pairCount, ...) {
-    va_list args;
-    va_start(args, pairCount);
-    for (int i = 0; i < pairCount; ++i) {
-        const char* key = va_arg(args, const char*);
-        const char* value = va_arg(args, const char*);
-        if (key && value) zrLogEvent(name, key, value);
-    }
-    va_end(args);
 }
 
 void zosLogEventLevelPlayByLevel(int first, int second) {
