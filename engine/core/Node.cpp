@@ -371,8 +371,7 @@ bool Node::isScheduled(const std::string& key) const {
 
 void Node::unscheduleAllCallbacks() {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
-    scheduler->unscheduleAllForTarget(this);
-    if (_paused) scheduler->pauseTarget(this); // the target's state outlives its timers
+    scheduler->unscheduleTimersForTarget(this); // the target's pause state outlives its timers
 }
 
 void Node::scheduleUpdate() {

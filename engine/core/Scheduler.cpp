@@ -85,6 +85,14 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     for (Timer* t : timers) cancel(t);
 }
 
+void Scheduler::unscheduleTimersForTarget(void* target) {
+    auto it = _targets.find(target);
+    if (it == _targets.end()) return;
+    // cancel() takes each timer off the list and drops the record once it is unused.
+    const std::vector<Timer*> timers = it->second.timers;
+    for (Timer* t : timers) cancel(t);
+}
+
 void Scheduler::unscheduleAll() {
     std::vector<Timer*> timers = _timers;
     _targets.clear();

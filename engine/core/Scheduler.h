@@ -55,6 +55,9 @@ public:
     void unschedule(const std::string& key, void* target);
     // NOTE: a target that is not a Node must call this before it dies.
     void unscheduleAllForTarget(void* target);
+    // Cancels every timer of the target but keeps its pause state (a paused target stays
+    // known as paused, as a target with no timers yet is).
+    void unscheduleTimersForTarget(void* target);
     // NOTE: also drops the action manager's client; Director::reset() schedules it again.
     void unscheduleAll();
     bool isScheduled(const std::string& key, void* target) const;

@@ -157,6 +157,29 @@ TEST(Scheduler, PauseStateOfATargetWithoutTimersIsKept) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST(Scheduler, CancellingATargetsTimersKeepsItsPauseState) {
+    struct Case {
+        bool paused;
+    };
+    for (Case c : {Case{true}, Case{false}}) {
+        Scheduler s;
+        int old = 0, fresh = 0;
+        s.schedule([&](float) { ++old; }, &gA, "old", 0, c.paused);
+        s.schedule([&](float) { ++old; }, &gA, "other", 0, c.paused);
+        s.unscheduleTimersForTarget(&gA);
+        EXPECT_FALSE(s.isScheduled("old", &gA));
+        EXPECT_EQ(s.getTimerCount(), 0u);
+        EXPECT_EQ(s.isTargetPaused(&gA), c.paused);
+        s.schedule([&](float) { ++fresh; }, &gA, "new", 0, false);
+        s.update(0.1f);
+        EXPECT_EQ(old, 0);
+        EXPECT_EQ(fresh, c.paused ? 0 : 1) << "a paused target's new timer waits for its resume";
+        s.resumeTarget(&gA);
+        s.update(0.1f);
+        EXPECT_EQ(fresh, c.paused ? 1 : 2);
+    }
+}
+
 TEST(Scheduler, NewTargetTakesThePausedArgument) {
     Scheduler s;
     int runs = 0;
