@@ -65,8 +65,9 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float t) {
     MoveBy::update(t);
-    if (t >= 1 && _target) {
-        // start + (end - start) can miss end by a rounding step; land exactly.
+    // The end lands exactly (start + (end - start) can miss it by a rounding step); an eased
+    // time past 1 before the end is an overshoot and follows the curve.
+    if (t == 1 && _target) {
         const Vec2 p = _endPosition + (_startPosition - _origin);
         _target->setPosition(p);
         _previousPosition = p;
@@ -149,7 +150,7 @@ void BezierTo::startWithTarget(Node* target) {
 
 void BezierTo::update(float t) {
     BezierBy::update(t);
-    if (t >= 1 && _target) {
+    if (t == 1 && _target) {
         const Vec2 p = _toConfig.endPosition + (_startPosition - _origin);
         _target->setPosition(p);
         _previousPosition = p;

@@ -44,7 +44,7 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!_target) return;
-    if (t >= 1)
+    if (t == 1) // exactly at the end; past 1 before it is an eased overshoot
         _target->setScale(_endX, _endY);
     else
         _target->setScale(_startX + _deltaX * t, _startY + _deltaY * t);

@@ -112,11 +112,27 @@ TEST_F(ActionTest, EaseCurvesHaveTheirShapes) {
 }
 
 TEST_F(ActionTest, BackOutOvershootsTheTargetMidway) {
-    node->runAction(EaseBackOut::create(MoveBy::create(1, {100, 0})));
-    step(0.7f);
-    EXPECT_GT(node->getPositionX(), 100);
-    step(0.3f);
-    EXPECT_EQ(node->getPositionX(), 100);
+    // The relative and the absolute moves and the scale all follow the curve past their end.
+    struct Case {
+        const char* name;
+        std::function<ActionInterval*()> make;
+        std::function<float()> read;
+    };
+    const Case cases[] = {
+        {"MoveBy", [] { return MoveBy::create(1, {100, 0}); }, [&] { return node->getPositionX(); }},
+        {"MoveTo", [] { return MoveTo::create(1, {100, 0}); }, [&] { return node->getPositionX(); }},
+        {"ScaleTo", [] { return ScaleTo::create(1, 100); }, [&] { return node->getScaleX(); }},
+    };
+    for (const Case& c : cases) {
+        node->setPosition(0, 0);
+        node->setScale(0);
+        node->runAction(EaseBackOut::create(c.make()));
+        step(0.7f);
+        EXPECT_GT(c.read(), 100) << c.name;
+        step(0.3f);
+        EXPECT_EQ(c.read(), 100) << c.name << " lands exactly on its end";
+        node->stopAllActions();
+    }
 }
 
 TEST_F(ActionTest, SequenceRunsPartsInTurnAndInstantsFireOnce) {
