@@ -15,22 +15,15 @@ exe="$build/numbrook"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-cpu_of() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-measure() { # label pid
-  local t0 s0 t1 s1
-  t0=$(cpu_of "$2"); s0=$(date +%s.%N)
-  sleep "$seconds"
-  t1=$(cpu_of "$2"); s1=$(date +%s.%N)
-  awk -v a="$t0" -v b="$t1" -v s="$s0" -v e="$s1" -v hz="$(getconf CLK_TCK)" -v l="$1" \
-    'BEGIN { printf "%-12s %.2f %% of one core over %.1f s\n", l, 100 * (b - a) / hz / (e - s), e - s }'
-}
+# shellcheck source=bench/cpu_share.sh
+source "$(dirname "$0")/cpu_share.sh"
 
 SDL_AUDIODRIVER=dummy NB_ASSET_DIR="$build/assets" "$exe" --size 360x640 --data-dir "$data" 2>/dev/null &
 pid=$!
 sleep 3 # start-up (window, fonts, music decoding) and the splash are not idle time
-measure "home" "$pid"
+cpu_share "home" "$pid" "$seconds"
 wid=$(xdotool search --name "Kobalt" | head -1)
 xdotool mousemove --window "$wid" 180 499 click 1 # Play
 sleep 2
-measure "idle board" "$pid"
+cpu_share "idle board" "$pid" "$seconds"
 kill "$pid"; wait "$pid" 2>/dev/null || true

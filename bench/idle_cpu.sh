@@ -13,20 +13,15 @@ seconds="${2:-10}"
 exe="$build/numbrook"
 [ -x "$exe" ] || { echo "no $exe; build first" >&2; exit 1; }
 
+# shellcheck source=bench/cpu_share.sh
+source "$(dirname "$0")/cpu_share.sh"
 measure() { # label, env assignments...
   local label="$1"; shift
   env "$@" SDL_AUDIODRIVER=dummy NB_ASSET_DIR="$build/assets" "$exe" --demo engine --size 360x640 2>/dev/null &
   local pid=$!
   sleep 2 # start-up (window, font, music decoding) is not idle time
-  local t0 s0 t1
-  t0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  s0=$(date +%s.%N)
-  sleep "$seconds"
-  t1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  local s1; s1=$(date +%s.%N)
+  cpu_share "$label" "$pid" "$seconds"
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  awk -v a="$t0" -v b="$t1" -v s="$s0" -v e="$s1" -v hz="$(getconf CLK_TCK)" -v l="$label" \
-    'BEGIN { printf "%-10s %.2f %% of one core over %.1f s\n", l, 100 * (b - a) / hz / (e - s), e - s }'
 }
 
 measure still NB_DEMO_STILL=1

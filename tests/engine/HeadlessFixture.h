@@ -35,6 +35,20 @@ inline std::ostream& operator<<(std::ostream& os, Rgba p) {
     return os << "(" << p.r << "," << p.g << "," << p.b << "," << p.a << ")";
 }
 
+// Ends the engine's state and deletes the surface, with every backend cache, so the next test
+// starts clean.
+inline void releaseEngine(eng::Surface*& surface) {
+    eng::Director::getInstance()->reset();
+    eng::AutoreleasePool::getInstance()->drain();
+    eng::LabelBMFont::purgeCachedData();
+    eng::SpriteFrameCache::destroyInstance();
+    eng::TextureCache::destroyInstance();
+    eng::FontCache::destroyInstance();
+    delete surface;
+    surface = nullptr;
+    eng::AutoreleasePool::getInstance()->drain();
+}
+
 class HeadlessFixture : public ::testing::Test {
 protected:
     void openSurface(int width, int height, float pixelsPerPoint = 1) {
@@ -48,15 +62,7 @@ protected:
         ASSERT_NE(surface, nullptr);
     }
     void TearDown() override {
-        eng::Director::getInstance()->reset();
-        eng::AutoreleasePool::getInstance()->drain();
-        eng::LabelBMFont::purgeCachedData();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::TextureCache::destroyInstance();
-        eng::FontCache::destroyInstance();
-        delete surface;
-        surface = nullptr;
-        eng::AutoreleasePool::getInstance()->drain();
+        releaseEngine(surface);
         eng::Surface::setRunOptions(eng::RunOptions());
     }
     // One frame that draws, then the pixels (top row first).

@@ -96,15 +96,7 @@ protected:
         LuScene* root = LuScene::getInstance();
         while (!root->getViewStack().empty()) root->popView();
         if (root->getParent()) root->removeFromParentAndCleanup(false);
-        eng::Director::getInstance()->reset();
-        eng::AutoreleasePool::getInstance()->drain();
-        eng::LabelBMFont::purgeCachedData();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::TextureCache::destroyInstance();
-        eng::FontCache::destroyInstance();
-        delete surface;
-        surface = nullptr;
-        eng::AutoreleasePool::getInstance()->drain();
+        nbtest::releaseEngine(surface);
     }
 
     // A restart of the application: the scene graph goes, the settings are read from the file
