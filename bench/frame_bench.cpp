@@ -5,6 +5,7 @@
 // Time is wall time (the CPU column is the calling thread's only); process_cpu_us is the
 // whole process's CPU per frame, every thread included: Mesa's software GL rasterises on
 // worker threads of its own.
+#include "bench/BenchSurface.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -32,14 +33,7 @@ const char* kFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 struct World {
     eng::Surface* surface = nullptr;
     World() {
-        eng::RunOptions o;
-        o.width = 360;
-        o.height = 640;
-        const char* windowed = std::getenv("NB_BENCH_WINDOWED");
-        o.headless = !(windowed && *windowed == '1');
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE); // measure work, not vsync
-        eng::Surface::setRunOptions(o);
-        surface = eng::Surface::create("frame bench");
+        surface = openBenchSurface("frame bench");
         eng::Director* d = eng::Director::getInstance();
         d->setDesignResolutionSize(360, 640, eng::ResolutionPolicy::NoBorder);
         eng::Scene* scene = eng::Scene::create();

@@ -9,6 +9,7 @@
 // whole process's CPU time (the GL driver's threads included) beside the wall time. Headless
 // on the software renderer by default; with NB_BENCH_WINDOWED=1 under Xvfb on the GL renderer:
 //   xvfb-run -a env NB_BENCH_WINDOWED=1 SDL_AUDIODRIVER=dummy taskset -c 0,1 build/rel/game_bench
+#include "bench/BenchSurface.h"
 #include "game/rules/KoGrid.h"
 #include "game/rules/KoTile.h"
 #include "game/screens/KoAppDelegate.h"
@@ -47,15 +48,8 @@ struct Game {
         std::filesystem::create_directories(dir);
         eng::FileUtils::getInstance()->setWritablePath(dir);
         eng::SettingsStore::getInstance()->open(dir + "/settings.json");
-        eng::RunOptions o;
-        o.width = 360;
-        o.height = 640;
-        const char* windowed = std::getenv("NB_BENCH_WINDOWED");
-        o.headless = !(windowed && *windowed == '1');
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE); // measure work, not vsync
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        eng::Surface::setRunOptions(o);
-        surface = eng::Surface::create("game bench");
+        surface = openBenchSurface("game bench");
         app.onLaunch();
         frames(40); // the splash
         startGame();

@@ -21,15 +21,8 @@ wait_for_line() { # pattern [tries of 0.1 s]
   for _ in $(seq 1 "${2:-300}"); do grep -qF -- "$1" "$log" && return 0; sleep 0.1; done
   fail "no line \"$1\""
 }
-# NOTE: xwininfo, not "xdotool search", which misses windows once AWT's are on the display.
-window_named() { # exact name -> id
-  for _ in $(seq 1 300); do
-    local id; id=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ { print $4 }' || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=tests/support/xwindows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xwindows.sh"
 # Without a window manager a Swing dialog takes the keyboard once it is clicked.
 answer_with_enter() { # dialog name
   local id; id=$(window_named "$1") || fail "no dialog \"$1\""

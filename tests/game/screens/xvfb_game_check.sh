@@ -19,14 +19,8 @@ host="$build/numbrook-host"
 [ -x "$host" ] || host="$build/numbrook"
 
 fail() { echo "FAIL: $*" >&2; echo "--- log" >&2; cat "$log" >&2 || true; kill -9 "$pid" 2>/dev/null || true; exit 1; }
-window_named() { # exact name -> id
-  for _ in $(seq 1 300); do
-    local id; id=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ { print $4 }' || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=tests/support/xwindows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/xwindows.sh"
 settings() { cat "$data/settings.json" 2>/dev/null || true; }
 
 # 1. A new player: the splash, then the home screen; Play; a drag to the left, Up, Right.
