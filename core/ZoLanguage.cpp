@@ -21,17 +21,25 @@ namespace {
 // Every occurrence, left to right, inserted text not scanned again. Unlike
 // ZoString::replace it also replaces with the empty text (a reference to a missing
 // number disappears).
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+// Replaces every `from` in `text` by `to`, keeping at most `cap` bytes: the result is cut to a
+// string's length anyway, and references that form new markers as they are put in would
+// otherwise double the text with every round.
+void replaceAll(std::string& text, const std::string& from, const std::string& to, size_t cap) {
     std::string out;
     size_t cursor = 0;
     for (size_t hit; (hit = text.find(from, cursor)) != std::string::npos; cursor = hit + from.size()) {
         out.append(text, cursor, hit - cursor);
         out.append(to);
+        if (out.size() >= cap) break;
     }
     if (cursor == 0) return;
-    out.append(text, cursor, std::string::npos);
+    if (out.size() < cap) out.append(text, cursor, std::string::npos);
+    if (out.size() > cap) out.resize(cap);
     text.swap(out);
 }
+
+// Far above a string's length, so only a text that is cut in any case is cut earlier.
+constexpr size_t kExpansionCap = 16 * static_cast<size_t>(ZoString::kMaxLength);
 
 } // namespace
 
@@ -136,7 +144,7 @@ ZoString ZoLanguage::resolve(int number) {
     for (const auto& ref : found) {
         char marker[32];
         std::snprintf(marker, sizeof marker, "<string%d>", ref.first);
-        replaceAll(text, marker, static_cast<const char*>(ref.second));
+        replaceAll(text, marker, static_cast<const char*>(ref.second), kExpansionCap);
     }
     if (text.size() > static_cast<size_t>(ZoString::kMaxLength)) {
         ZoSystem::log("zoLanguage: text %d too long once its references are put in; cut", number);

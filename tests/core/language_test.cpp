@@ -111,6 +111,19 @@ TEST_F(LanguageTest, OneLookupResolvesAtMostTheBudgetOfReferences) {
     EXPECT_EQ(text(2001), "x") << "the budget is per lookup";
 }
 
+TEST_F(LanguageTest, ReferencesThatFormNewMarkersStayWithinAStringsLength) {
+    // Found by fuzzing: empty references join pieces into new markers, so each further round
+    // of putting a text in multiplies the text (it asked for gigabytes).
+    write("zoLanguage_ENU.txt", "1 $= {a<st $= {a<strin = {a<strin\n3 = {<string3><strin\n3 B% {<string3><string3>rin = {a<s<string4>{<string3><strin\n3 B% {<stri<string6>ng3>}\n");
+    lang()->loadCache();
+    nbtest::LogCapture log;
+    const std::string first = text(3);
+    EXPECT_LE(first.size(), size_t(ZoString::kMaxLength));
+    EXPECT_GE(log.count("too long once its references are put in"), 1u);
+    EXPECT_EQ(lang()->getNestingCount(), 0);
+    EXPECT_EQ(text(3), first) << "the same every time";
+}
+
 TEST_F(LanguageTest, WithTheCacheOffEachLookupReadsTheFileAndForgetsIt) {
     lang()->setCacheEnable(false);
     EXPECT_TRUE(lang()->getTexts().empty());
