@@ -1,10 +1,14 @@
 // The game screen's frame costs, with the real application delegate and resources:
-//   - InputToPhoton: an arrow key pushed as an SDL event while the loop waits for events, to
-//     the return of the present() of the frame that shows the tiles moved (the loop as the
-//     run entry drives it: wait for an event until the deadline, then one frame).
+//   - KeyQueuedToPresentReturned: an arrow key pushed into SDL's event queue while the loop
+//     waits for events, to the return of the present() of the frame that shows the tiles moved
+//     (the loop as the run entry drives it: wait for an event until the deadline, then one
+//     frame). Vsync is off and the display's scan-out is not in it, so it is a lower bound of
+//     the time from a key to light on the screen.
 //   - FrameWhileMoving: every frame of a stretch of play (a move each 0.2 s: tiles slide
 //     0.1 s, then combine with their pop), as frames of 1/60 s.
 //   - FrameIdleBoard: a settled board, the baseline in the same process and state.
+// A frame that drew nothing (the window hidden, the scene not drawn) fails the case rather
+// than reporting the cost of skipping it.
 // Each reports the median, the 99th percentile and the largest frame in counters, and the
 // whole process's CPU time (the GL driver's threads included) beside the wall time. Headless
 // on the software renderer by default; with NB_BENCH_WINDOWED=1 under Xvfb on the GL renderer:
@@ -21,6 +25,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Node.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/Surface.h"
 
 #include <SDL.h>
@@ -113,7 +118,20 @@ void report(benchmark::State& state, std::vector<double> samples) {
     state.counters["max_ms"] = samples.back();
 }
 
-void BM_InputToPhoton(benchmark::State& state) {
+// True when the last frame went through the draw phase and put quads on the surface; else
+// the case fails with the reason.
+bool drewFrame(benchmark::State& state, const Game& g) {
+    const eng::SdlRenderer* r = g.surface->getSdlRenderer();
+    if (!eng::Director::getInstance()->didDrawLastFrame())
+        state.SkipWithError("a frame did not draw (window hidden or scene not dirty)");
+    else if (!r || r->getQuadCount() == 0)
+        state.SkipWithError("a frame drew no quads");
+    else
+        return true;
+    return false;
+}
+
+void BM_KeyQueuedToPresentReturned(benchmark::State& state) {
     Game& g = game();
     std::vector<double> latencies;
     for (auto _ : state) {
@@ -127,12 +145,16 @@ void BM_InputToPhoton(benchmark::State& state) {
         g.surface->waitForEventUntil(g.surface->getTime() + 1.0 / 60);
         d->mainLoopStep(1.0f / 60);
         const auto t1 = Clock::now();
-        if (g.tilePositions() == before) state.SkipWithError("the frame after the key did not show the move");
+        if (!drewFrame(state, g)) break;
+        if (g.tilePositions() == before) {
+            state.SkipWithError("the frame after the key did not show the move");
+            break;
+        }
         latencies.push_back(ms(t1 - t0));
     }
     report(state, latencies);
 }
-BENCHMARK(BM_InputToPhoton)->Iterations(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyQueuedToPresentReturned)->Iterations(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_FrameWhileMoving(benchmark::State& state) {
     Game& g = game();
@@ -143,7 +165,9 @@ void BM_FrameWhileMoving(benchmark::State& state) {
         eng::Node::markSceneDirty();
         const auto t0 = Clock::now();
         eng::Director::getInstance()->mainLoopStep(1.0f / 60);
-        frameTimes.push_back(ms(Clock::now() - t0));
+        const auto t1 = Clock::now();
+        if (!drewFrame(state, g)) break;
+        frameTimes.push_back(ms(t1 - t0));
     }
     report(state, frameTimes);
 }
@@ -157,7 +181,9 @@ void BM_FrameIdleBoard(benchmark::State& state) {
         eng::Node::markSceneDirty(); // drawn every time, as a moving board is
         const auto t0 = Clock::now();
         eng::Director::getInstance()->mainLoopStep(1.0f / 60);
-        frameTimes.push_back(ms(Clock::now() - t0));
+        const auto t1 = Clock::now();
+        if (!drewFrame(state, g)) break;
+        frameTimes.push_back(ms(t1 - t0));
     }
     report(state, frameTimes);
 }

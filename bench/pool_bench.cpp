@@ -2,6 +2,15 @@
 // of 1000 blocks held at once, at 24, 100 and 512 bytes, on 1 and 4 threads.
 // Items are blocks (allocated and released once).
 //
+// NOTE: the pool never gives memory back to the system: a freed block waits in its size
+// class for the next allocation of that size, for the rest of the process. glibc returns
+// freed memory above its trim threshold and reuses it across sizes.
+//
+// The pool is told each block's size when it is released; free() is not. The "Sized"
+// cases give glibc the size too: free_sized() where glibc has it (2.39 and later), else
+// the sized operator delete (libstdc++ passes it on to free(), so the size buys nothing
+// there; the line before the tables says which one ran).
+//
 // Process state changes glibc's speed, so the cases run in three phases, the
 // pool and glibc side by side in each:
 //   1. no thread started yet (glibc in its single-thread mode), default settings;
@@ -18,11 +27,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
 #include <malloc.h>
 #include <sys/single_threaded.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -36,6 +47,20 @@ struct Pool {
 struct Malloc {
     static void* get(size_t n) { return std::malloc(n); }
     static void put(void* p, size_t) { std::free(p); }
+};
+
+// free_sized(p, n) when this glibc has it, else the sized operator delete.
+using FreeSized = void (*)(void*, size_t);
+FreeSized freeSized() {
+    static const FreeSized f = reinterpret_cast<FreeSized>(dlsym(RTLD_DEFAULT, "free_sized"));
+    return f;
+}
+struct SizedFree {
+    static void* get(size_t n) { return freeSized() ? std::malloc(n) : ::operator new(n); }
+    static void put(void* p, size_t n) {
+        if (FreeSized f = freeSized()) f(p, n);
+        else ::operator delete(p, n);
+    }
 };
 
 template <class A> void single(benchmark::State& state) {
@@ -66,8 +91,9 @@ template <class A> void batch(benchmark::State& state) {
 }
 
 void printMode() {
-    std::printf("glibc single-thread mode: %s, trim threshold: %s\n", __libc_single_threaded ? "yes" : "no",
-                std::getenv("NB_BENCH_TRIM_RAISED") ? "raised" : "default");
+    std::printf("glibc single-thread mode: %s, trim threshold: %s, sized release: %s\n",
+                __libc_single_threaded ? "yes" : "no", std::getenv("NB_BENCH_TRIM_RAISED") ? "raised" : "default",
+                freeSized() ? "free_sized" : "operator delete(p, n)");
 }
 
 void raiseTrimThreshold() {
@@ -83,16 +109,24 @@ static void BM_PoolSingle(benchmark::State& s) {
 static void BM_MallocSingle(benchmark::State& s) {
     single<Malloc>(s);
 }
+static void BM_SizedFreeSingle(benchmark::State& s) {
+    single<SizedFree>(s);
+}
 static void BM_PoolBatch(benchmark::State& s) {
     batch<Pool>(s);
 }
 static void BM_MallocBatch(benchmark::State& s) {
     batch<Malloc>(s);
 }
+static void BM_SizedFreeBatch(benchmark::State& s) {
+    batch<SizedFree>(s);
+}
 BENCHMARK(BM_PoolSingle)->Arg(24)->Arg(100)->Arg(512)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_MallocSingle)->Arg(24)->Arg(100)->Arg(512)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_SizedFreeSingle)->Arg(24)->Arg(100)->Arg(512)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_PoolBatch)->Arg(24)->Arg(100)->Arg(512)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_MallocBatch)->Arg(24)->Arg(100)->Arg(512)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_SizedFreeBatch)->Arg(24)->Arg(100)->Arg(512)->Threads(1)->Threads(4)->UseRealTime();
 
 int main(int argc, char** argv) {
     std::vector<nbbench::Phase> phases = {
@@ -108,6 +142,9 @@ int main(int argc, char** argv) {
              printMode();
          }},
     };
-    return nbbench::runWithRatios(argc, argv, {{"BM_PoolSingle", "BM_MallocSingle"}, {"BM_PoolBatch", "BM_MallocBatch"}},
+    return nbbench::runWithRatios(argc, argv, {{"BM_PoolSingle", "BM_MallocSingle"},
+                                   {"BM_PoolSingle", "BM_SizedFreeSingle"},
+                                   {"BM_PoolBatch", "BM_MallocBatch"},
+                                   {"BM_PoolBatch", "BM_SizedFreeBatch"}},
                                   phases);
 }

@@ -15,6 +15,12 @@
 // libstdc++ changes a shared_ptr's count with plain instructions, and after a
 // thread has started, where it uses atomic ones for good (the game always has
 // threads: the audio mixer, the host's). The second is the game's case.
+//
+// A ZoString's count is never atomic (a string lives on one thread at a time), so
+// after a thread has started, std::shared_ptr pays for atomics that ZoString does
+// not: the phase's label says so. Like for like is libstdc++'s
+// shared pointer with its single-thread lock policy (plain count changes in every
+// process state), the "plain count" baseline.
 #include "core/ZoString.h"
 
 #include "bench/RatioReporter.h"
@@ -30,6 +36,8 @@ namespace {
 constexpr size_t kSources = 64;
 
 using SharedString = std::shared_ptr<const std::string>;
+// libstdc++'s own shared pointer with a plain, non-atomic count, whatever threads exist.
+using PlainSharedString = std::__shared_ptr<const std::string, __gnu_cxx::_S_single>;
 
 std::vector<std::string> texts(size_t length) {
     std::vector<std::string> v;
@@ -46,6 +54,9 @@ template <typename S> S make(const std::string& t) {
 }
 template <> SharedString make<SharedString>(const std::string& t) {
     return std::make_shared<const std::string>(t);
+}
+template <> PlainSharedString make<PlainSharedString>(const std::string& t) {
+    return std::__make_shared<const std::string, __gnu_cxx::_S_single>(t);
 }
 
 template <typename S> std::vector<S> sources(size_t length) {
@@ -97,6 +108,9 @@ static void BM_StdStringCopySame(benchmark::State& s) {
 static void BM_SharedStdStringCopySame(benchmark::State& s) {
     copySame<SharedString>(s);
 }
+static void BM_PlainSharedStdStringCopySame(benchmark::State& s) {
+    copySame<PlainSharedString>(s);
+}
 static void BM_ZoStringCopyRotating(benchmark::State& s) {
     copyRotating<ZoString>(s);
 }
@@ -105,6 +119,9 @@ static void BM_StdStringCopyRotating(benchmark::State& s) {
 }
 static void BM_SharedStdStringCopyRotating(benchmark::State& s) {
     copyRotating<SharedString>(s);
+}
+static void BM_PlainSharedStdStringCopyRotating(benchmark::State& s) {
+    copyRotating<PlainSharedString>(s);
 }
 static void BM_ZoStringFromText(benchmark::State& s) {
     fromText<ZoString>(s);
@@ -115,20 +132,25 @@ static void BM_StdStringFromText(benchmark::State& s) {
 BENCHMARK(BM_ZoStringCopySame)->Arg(10)->Arg(100)->Arg(400);
 BENCHMARK(BM_StdStringCopySame)->Arg(10)->Arg(100)->Arg(400);
 BENCHMARK(BM_SharedStdStringCopySame)->Arg(10)->Arg(100)->Arg(400);
+BENCHMARK(BM_PlainSharedStdStringCopySame)->Arg(10)->Arg(100)->Arg(400);
 BENCHMARK(BM_ZoStringCopyRotating)->Arg(10)->Arg(100)->Arg(400);
 BENCHMARK(BM_StdStringCopyRotating)->Arg(10)->Arg(100)->Arg(400);
 BENCHMARK(BM_SharedStdStringCopyRotating)->Arg(10)->Arg(100)->Arg(400);
+BENCHMARK(BM_PlainSharedStdStringCopyRotating)->Arg(10)->Arg(100)->Arg(400);
 BENCHMARK(BM_ZoStringFromText)->Arg(10)->Arg(100)->Arg(400);
 BENCHMARK(BM_StdStringFromText)->Arg(10)->Arg(100)->Arg(400);
 
 int main(int argc, char** argv) {
     std::vector<nbbench::Phase> phases = {{"no thread started", ".", nullptr},
-                                          {"a thread started", ".", [] { std::thread([] {}).join(); }}};
+                                          {"a thread started: shared_ptr's count atomic, ZoString's and the plain shared pointer's not", ".",
+                                           [] { std::thread([] {}).join(); }}};
     return nbbench::runWithRatios(argc, argv,
                                   {{"BM_ZoStringCopySame", "BM_StdStringCopySame"},
                                    {"BM_ZoStringCopySame", "BM_SharedStdStringCopySame"},
+                                   {"BM_ZoStringCopySame", "BM_PlainSharedStdStringCopySame"},
                                    {"BM_ZoStringCopyRotating", "BM_StdStringCopyRotating"},
                                    {"BM_ZoStringCopyRotating", "BM_SharedStdStringCopyRotating"},
+                                   {"BM_ZoStringCopyRotating", "BM_PlainSharedStdStringCopyRotating"},
                                    {"BM_ZoStringFromText", "BM_StdStringFromText"}},
                                   phases);
 }
