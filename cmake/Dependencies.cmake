@@ -16,6 +16,11 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(BSD REQUIRED IMPORTED_TARGET libbsd)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# libcurl's headers only: the downloader loads the library when it first needs it
+# (host/ZoCurlLoader.cpp), so a start maps none of its libraries.
+add_library(nb_curl_headers INTERFACE)
+target_include_directories(nb_curl_headers INTERFACE ${CURL_INCLUDE_DIRS})
+target_compile_options(nb_curl_headers INTERFACE ${CURL_CFLAGS_OTHER})
 
 # JNI and Java (host bridge, desktop host)
 if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
@@ -35,5 +40,5 @@ set(NB_ENGINE_CORE_LIBS
     nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP Threads::Threads)
 set(NB_THIRD_PARTY_LIBS
     SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
-    nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP PkgConfig::BSD PkgConfig::CURL
-    Threads::Threads JNI::JNI)
+    nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP PkgConfig::BSD nb_curl_headers
+    ${CMAKE_DL_LIBS} Threads::Threads JNI::JNI)

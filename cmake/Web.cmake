@@ -4,13 +4,14 @@
 # The top level includes this after gathering the rooms' sources and stops after it.
 
 # A host source that reaches the JVM (jni.h, the JNI helpers, a header javac generates) is
-# the JNI implementation; host/web/ replaces it.
+# the JNI implementation, and one that reaches libcurl is the desktop's downloader; host/web/
+# replaces them.
 set(nb_web_sources "")
 foreach(src IN LISTS NB_LIB_SOURCES)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
   if(rel MATCHES "^host/" AND NOT rel MATCHES "^host/web/")
     file(STRINGS ${src} jni_include
-         REGEX "^#include [<\"](jni\\.h|host/ZrJniHelper\\.h|host/ZoJniCall\\.h|com_brellix_[A-Za-z0-9_]*\\.h)[>\"]")
+         REGEX "^#include [<\"](jni\\.h|curl/curl\\.h|host/ZrJniHelper\\.h|host/ZoJniCall\\.h|com_brellix_[A-Za-z0-9_]*\\.h)[>\"]")
     if(jni_include)
       continue()
     endif()

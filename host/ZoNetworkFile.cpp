@@ -200,6 +200,7 @@ bool ZoNetworkFile::processHttpGet(int id, SFileTaskInfo& task) {
         if (fd >= 0) ::close(fd);
         m_runningTasks.erase(id);
         ZoPoolAllocator::deleteObject(record);
+        post(kZoMsgDownloadStateChanged, id, kStateFailed);
         return false;
     }
 
@@ -239,6 +240,7 @@ bool ZoNetworkFile::processHttpGet(int id, SFileTaskInfo& task) {
         ::unlink(tempPath.c_str());
         m_runningTasks.erase(id);
         ZoPoolAllocator::deleteObject(record);
+        post(kZoMsgDownloadStateChanged, id, kStateFailed);
         return false;
     }
     m_workers[id] = job;
