@@ -89,7 +89,7 @@ protected:
         eng::FileUtils::getInstance()->setWritablePath(nbtest::scratchDir());
         static bool loaded = false;
         if (!loaded) {
-            jvm().loadLibrary(std::string(NB_BINARY_DIR) + "/libnumbrook.so");
+            jvm().loadLibrary(std::string(NB_BINARY_DIR) + "/libnumbrook_testing.so");
             loaded = true;
         }
         dispatch = ZoMessageDispatch::shareDispatch();
