@@ -35,10 +35,17 @@ if(NB_BUILD_TESTS)
   find_package(benchmark REQUIRED)
 endif()
 
+# SDL_mixer's and SDL_ttf's headers only: the engine opens both when sound or text is first
+# needed (engine/sdl/LateSdlLibraries.cpp). Programs that call them directly link them.
+add_library(nb_sdl_late_headers INTERFACE)
+target_include_directories(nb_sdl_late_headers INTERFACE
+  $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:SDL2_ttf::SDL2_ttf,INTERFACE_INCLUDE_DIRECTORIES>)
+
 # What the engine's display-free half may use: no SDL.
 set(NB_ENGINE_CORE_LIBS
     nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP Threads::Threads)
 set(NB_THIRD_PARTY_LIBS
-    SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
+    SDL2::SDL2 SDL2_image::SDL2_image nb_sdl_late_headers
     nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP PkgConfig::BSD nb_curl_headers
     ${CMAKE_DL_LIBS} Threads::Threads JNI::JNI)

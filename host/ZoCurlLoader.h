@@ -2,7 +2,7 @@
 // pulls in some thirty libraries of its own, and most runs download nothing. The
 // curl_easy_*, curl_slist_* and curl_global_* functions the downloader calls are defined
 // here as our own forwarders; the library links libcurl's headers only.
-// Depends on: libcurl's headers, dlopen; engine/core/Log.h.
+// Depends on: libcurl's headers; engine/core/LateLibrary.h.
 //
 // NOTE: when libcurl is missing, its functions fail as libcurl reports a failure
 // (curl_easy_init returns NULL, the others CURLE_FAILED_INIT) and one log line says why.

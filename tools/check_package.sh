@@ -99,6 +99,15 @@ while IFS= read -r -d '' file; do
   done
 done < <(find "$root" -type f -print0)
 
+# Libraries that libnumbrook.so opens when first needed (dlopen) rather than links: the package
+# that holds each is declared.
+for soname in libcurl.so.4 libSDL2_mixer-2.0.so.0 libSDL2_ttf-2.0.so.0; do
+  path="$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')"
+  [ -n "$path" ] || fail "$soname, which libnumbrook.so opens when needed, is not installed"
+  owner="$(owner_of "$path")" || fail "no Debian package owns $path (opened by libnumbrook.so)"
+  case "$declared" in *" $owner "*) ;; *) fail "libnumbrook.so opens $soname from '$owner', which Depends lacks" ;; esac
+done
+
 # --- the Java runtime ----------------------------------------------------------------
 # Debian's Java 17 of this architecture: its java program, and AWT's X11 library for the
 # host's dialogs, come with what Depends declares.

@@ -56,7 +56,7 @@ TEST_F(CurlLoader, LoadedByTheFirstDownloadOnly) {
     EXPECT_EQ(readAll(writable + "f.bin"), body);
     EXPECT_TRUE(ZoCurlLoader::isLoaded());
     EXPECT_TRUE(libcurlMapped());
-    EXPECT_TRUE(lines("libcurl is missing").empty());
+    EXPECT_TRUE(lines("is missing").empty());
 }
 
 TEST_F(CurlLoader, AMissingLibraryFailsEachDownloadWithOneLogLineInAll) {
@@ -70,9 +70,10 @@ TEST_F(CurlLoader, AMissingLibraryFailsEachDownloadWithOneLogLineInAll) {
     ASSERT_TRUE(runUntilEnded(second));
     EXPECT_EQ(recorder.finalState(first), 4);
     EXPECT_EQ(recorder.finalState(second), 4);
-    const std::vector<std::string> missing = lines("libcurl is missing");
+    const std::vector<std::string> missing = lines("is missing");
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_NE(missing[0].find("libnumbrook-test-no-such-curl.so.4"), std::string::npos) << missing[0];
+    EXPECT_NE(missing[0].find("downloads fail"), std::string::npos) << missing[0];
     EXPECT_EQ(readAll(writable + "f.bin"), "old");
     EXPECT_TRUE(temporaryFiles().empty());
     EXPECT_TRUE(server.requestLines().empty());
