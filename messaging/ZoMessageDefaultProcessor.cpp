@@ -68,9 +68,9 @@ ZoMessageDefaultProcessor::SHooks& ZoMessageDefaultProcessor::hooks() {
     return s_hooks;
 }
 
-void ZoMessageDefaultProcessor::processMessage(SZoMessageInfo& info) {
-    ++m_nProcessed;
-    m_nLastMessageId = info.messageId;
+// NOTE: a case above kHighestHandledId is never reached: raise it with the case.
+void ZoMessageDefaultProcessor::processHandled(SZoMessageInfo& info) {
+    static_assert(kHighestHandledId == kZoMsgSaveRequest1050, "the highest case of the switch below");
     switch (info.messageId) {
     case kZoMsgButtonAction:
         if (!info.param1) {

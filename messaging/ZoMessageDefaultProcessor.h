@@ -25,14 +25,24 @@ public:
     // Process-wide: the processor lives inside the one dispatch. Set once at start-up.
     static SHooks& hooks();
 
-    void processMessage(SZoMessageInfo& info);
+    // Inline: every message that no listener stops ends here, most of them ids it ignores.
+    void processMessage(SZoMessageInfo& info) {
+        ++m_nProcessed;
+        m_nLastMessageId = info.messageId;
+        if (info.messageId >= 0 && info.messageId <= kHighestHandledId) processHandled(info);
+    }
     void processButtonMessage(unsigned code, SZoMessageInfo& info);
+
+    // The highest message id the processing acts on (kZoMsgSaveRequest1050).
+    static constexpr int kHighestHandledId = 1050;
 
     // Messages that reached the default processing, and the id of the latest one.
     unsigned getProcessedCount() const { return m_nProcessed; }
     int getLastMessageId() const { return m_nLastMessageId; }
 
 private:
+    void processHandled(SZoMessageInfo& info);
+
     unsigned m_nProcessed = 0;
     int m_nLastMessageId = 0;
 };

@@ -204,11 +204,9 @@ void ZoMessageDispatch::postMessage(const SZoMessageInfo& info) {
     m_queues[1 - m_nCurrentQueue].push_back(info);
 }
 
-void ZoMessageDispatch::postMessage(int id, void* param1, void* param2) {
+void ZoMessageDispatch::postMessageSlowly(int id, void* param1, void* param2) {
     if (!m_pDirector->isEngineThread()) return postMessage(SZoMessageInfo(id, param1, param2));
     if (!m_bPumpArmed) armPump();
-    // Built in its place in the queue: a record built by the caller and copied over would be
-    // read back before its pieces have reached memory.
     m_queues[1 - m_nCurrentQueue].emplace_back(id, param1, param2);
 }
 

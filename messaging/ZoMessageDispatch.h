@@ -22,15 +22,12 @@
 #include "core/ZoSTLAllocator.h"
 #include "core/ZoString.h"
 #include "core/ZoStringList.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "messaging/SZoMessageInfo.h"
 #include "messaging/ZoMessageDefaultProcessor.h"
 #include "messaging/ZoMessageDispatchListener.h"
-
-namespace eng {
-class Director;
-}
 
 #include <atomic>
 #include <cstdint>
@@ -61,7 +58,15 @@ public:
     int sendMessage(int id, void* param1, void* param2);
     // Queues a copy for the next pump.
     void postMessage(const SZoMessageInfo& info);
-    void postMessage(int id, void* param1, void* param2);
+    void postMessage(int id, void* param1, void* param2) {
+        // Inline: a post on the engine thread with the pump armed only writes the record,
+        // built in its place in the queue (one built by the caller and copied over would be
+        // read back before its pieces have reached memory).
+        if (m_pDirector->isEngineThread() && m_bPumpArmed) // the flag is the engine thread's
+            m_queues[1 - m_nCurrentQueue].emplace_back(id, param1, param2);
+        else
+            postMessageSlowly(id, param1, param2);
+    }
     // Posts id with param1 pointing at a pool copy of value, destroyed after delivery. The
     // copy of a ZoString (or a ZoStringList) has buffers of its own, made on the calling
     // thread: no count is shared with the caller's string.
@@ -106,6 +111,7 @@ private:
     int deliver(SZoMessageInfo& info);
     int sendFromOtherThread(const SZoMessageInfo& info);
     void armPump();
+    void postMessageSlowly(int id, void* param1, void* param2);
     // From the listener's destructor: no entry of it is called or applied again.
     static void forgetListener(ZoMessageDispatchListener* listener);
     template <typename T> static T* newMarshalCopy(const T& value) { return ZoPoolAllocator::newObject<T>(value); }

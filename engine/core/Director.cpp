@@ -251,10 +251,6 @@ void Director::endFrameLoop() {
     drainQueue();
 }
 
-bool Director::isEngineThread() const {
-    return std::this_thread::get_id() == _engineThread.load(std::memory_order_acquire);
-}
-
 void Director::setEngineThread() {
     _engineThread.store(std::this_thread::get_id(), std::memory_order_release);
 }

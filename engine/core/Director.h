@@ -89,7 +89,7 @@ public:
     void endFrameLoop();
     // The engine thread is the one that first used the Director (or called
     // setEngineThread()). Lock-free.
-    bool isEngineThread() const;
+    bool isEngineThread() const { return std::this_thread::get_id() == _engineThread.load(std::memory_order_acquire); }
     void setEngineThread();
 
     // --- platform, window and design metrics -------------------------------------------
