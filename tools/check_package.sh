@@ -152,10 +152,19 @@ chmod +x "$fake/java"
 
 # No resource folder is named: the installed programs must find their own. The JVM prints
 # its properties, so the log shows which Java ran the game.
-log="$(run installed-host "${java_env[@]}" PATH="$fake:$PATH" JDK_JAVA_OPTIONS=-XshowSettings:properties \
+# It also lists where its classes came from: the installed class-data archive, when the build
+# made one (sanitizer builds do not).
+classes="$work/installed-host-classes.log"
+log="$(run installed-host "${java_env[@]}" PATH="$fake:$PATH" \
+       JDK_JAVA_OPTIONS="-XshowSettings:properties -Xlog:class+load:file=$classes" \
        "$prefix/bin/$exec_name")" || { echo "$log"; fail "the installed program did not run"; }
 grep -v '^    ' <<< "$log" || true
 grep -qxF "    java.home = $jvm" <<< "$log" || fail "the installed program did not run on $jvm"
+if [ -f "$build/numbrook-host.jsa" ]; then
+  [ -f "$prefix/lib/numbrook/numbrook-host.jsa" ] || fail "the package lacks the host's class-data archive"
+  grep -q "com.brellix.corvane.desktop.Launcher source: shared objects file (top)" "$classes" \
+    || fail "the installed host did not take its classes from the installed archive"
+fi
 check_clean_log "the installed program" "$log"
 log="$(run installed-native "$prefix/bin/numbrook-native")" \
   || { echo "$log"; fail "the installed native launcher did not run"; }

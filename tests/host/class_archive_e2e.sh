@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The Java host's start script and its class-data archive, headless: the build tree's host
+# loads its classes from the archive made at build time; a copy of the host whose archive
+# does not match (another JVM's archive, a changed jar, a damaged file) starts all the same
+# and says nothing about it.
+#   class_archive_e2e.sh BUILD_DIR OUT_DIR JAVA
+set -euo pipefail
+build="$1" out="$2" java="$3"
+rm -rf "$out"
+mkdir -p "$out/data"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy NUMBROOK_DATA_DIR="$out/data"
+export NB_ASSET_DIR="${NB_ASSET_DIR:-$build/assets}"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -f "$build/numbrook-host.jsa" ] || fail "no class-data archive in $build"
+
+# A java program that records where each class came from.
+cat > "$out/java" <<JAVA
+#!/bin/sh
+exec "$java" -Xlog:class+load:file="$out/classes.log" "\$@"
+JAVA
+chmod +x "$out/java"
+run() { # SCRIPT: one headless frame; its output in $out/run.log
+  NB_JAVA="$out/java" "$1" --headless --frames 1 >"$out/run.log" 2>&1 || { cat "$out/run.log"; fail "$1 failed"; }
+  grep -q "ran 1 frames" "$out/run.log" || { cat "$out/run.log"; fail "$1 ran no frame"; }
+}
+from_archive() { grep -q "com.brellix.corvane.desktop.Launcher source: shared objects file (top)" "$out/classes.log"; }
+
+run "$build/numbrook-host"
+from_archive || fail "the host's classes did not come from its archive"
+
+# A copy of the host tree (the script finds the jar and the library beside itself).
+copy="$out/copy"
+mkdir -p "$copy"
+cp "$build/numbrook-host" "$copy/"
+cp -p "$build/numbrook-host.jar" "$copy/"
+ln -s "$build/libnumbrook.so" "$copy/libnumbrook.so"
+cp "$build/numbrook-host.jsa" "$copy/numbrook-host.jsa"
+run "$copy/numbrook-host"
+from_archive || fail "a copy of the tree with the same jar did not use the archive"
+
+# Each mismatch: the host starts, takes nothing from the archive, and logs nothing of it.
+jvm_archive="$(dirname "$(readlink -f "$java")")/../lib/server/classes_nocoops.jsa"
+for mismatch in jar foreign damaged; do
+  chmod u+w "$copy/numbrook-host.jsa"
+  cp "$build/numbrook-host.jsa" "$copy/numbrook-host.jsa"
+  cp -p "$build/numbrook-host.jar" "$copy/numbrook-host.jar"
+  case "$mismatch" in
+    jar) touch -d '2001-01-01' "$copy/numbrook-host.jar" ;;
+    foreign) cp "$jvm_archive" "$copy/numbrook-host.jsa" ;;
+    damaged) head -c 4096 /dev/urandom >"$copy/numbrook-host.jsa" ;;
+  esac
+  run "$copy/numbrook-host"
+  ! from_archive || fail "$mismatch: classes came from a mismatched archive"
+  ! grep -qiE "cds|shared archive|class data|sharing" "$out/run.log" || { cat "$out/run.log"; fail "$mismatch: the mismatch was logged"; }
+done
+echo "ok"
