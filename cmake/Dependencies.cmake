@@ -13,6 +13,7 @@ find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(nlohmann_json 3 REQUIRED CONFIG)
 find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(BSD REQUIRED IMPORTED_TARGET libbsd)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
@@ -35,10 +36,12 @@ if(NB_BUILD_TESTS)
   find_package(benchmark REQUIRED)
 endif()
 
-# SDL_mixer's and SDL_ttf's headers only: the engine opens both when sound or text is first
-# needed (engine/sdl/LateSdlLibraries.cpp). Programs that call them directly link them.
+# SDL_mixer's, SDL_ttf's and SDL_image's headers only: the engine opens them when sound, text
+# or a picture other than a PNG is first needed (engine/sdl/LateSdlLibraries.cpp); PNGs decode
+# through libpng. Programs that call them directly link them.
 add_library(nb_sdl_late_headers INTERFACE)
 target_include_directories(nb_sdl_late_headers INTERFACE
+  $<TARGET_PROPERTY:SDL2_image::SDL2_image,INTERFACE_INCLUDE_DIRECTORIES>
   $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>
   $<TARGET_PROPERTY:SDL2_ttf::SDL2_ttf,INTERFACE_INCLUDE_DIRECTORIES>)
 
@@ -46,6 +49,6 @@ target_include_directories(nb_sdl_late_headers INTERFACE
 set(NB_ENGINE_CORE_LIBS
     nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP Threads::Threads)
 set(NB_THIRD_PARTY_LIBS
-    SDL2::SDL2 SDL2_image::SDL2_image nb_sdl_late_headers
+    SDL2::SDL2 PNG::PNG nb_sdl_late_headers
     nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP PkgConfig::BSD nb_curl_headers
     ${CMAKE_DL_LIBS} Threads::Threads JNI::JNI)

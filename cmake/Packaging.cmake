@@ -82,14 +82,14 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/${NB_DESKTOP_ID}.desktop
 # --- Debian package ---------------------------------------------------------------
 
 # Runtime packages of every library the programs and libnumbrook.so link or open when first
-# needed (libcurl4, libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0), by their Debian names, and the
-# Java runtime of the host: the full one, whose AWT shows the host's dialogs (it pulls in
-# openjdk-17-jre-headless, which holds the java program).
+# needed (libcurl4, libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0, libsdl2-image-2.0-0), by their
+# Debian names, and the Java runtime of the host: the full one, whose AWT shows the host's
+# dialogs (it pulls in openjdk-17-jre-headless, which holds the java program).
 set(NB_DEB_DEPENDS
   openjdk-17-jre
   libc6 libstdc++6 libgcc-s1
   libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0
-  libminizip1 zlib1g libbsd0 libcurl4)
+  libpng16-16 libminizip1 zlib1g libbsd0 libcurl4)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numbrook)

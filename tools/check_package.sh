@@ -101,7 +101,7 @@ done < <(find "$root" -type f -print0)
 
 # Libraries that libnumbrook.so opens when first needed (dlopen) rather than links: the package
 # that holds each is declared.
-for soname in libcurl.so.4 libSDL2_mixer-2.0.so.0 libSDL2_ttf-2.0.so.0; do
+for soname in libcurl.so.4 libSDL2_mixer-2.0.so.0 libSDL2_ttf-2.0.so.0 libSDL2_image-2.0.so.0; do
   path="$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')"
   [ -n "$path" ] || fail "$soname, which libnumbrook.so opens when needed, is not installed"
   owner="$(owner_of "$path")" || fail "no Debian package owns $path (opened by libnumbrook.so)"

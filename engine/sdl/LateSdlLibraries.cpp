@@ -1,11 +1,13 @@
-// SDL_mixer and SDL_ttf are opened when sound or text is first needed, not at start: between
-// them they pull in some forty libraries (the MIDI, module and font shapers among them), and
-// a start shows a splash with neither. The functions the engine calls are defined here as
+// SDL_mixer, SDL_ttf and SDL_image are opened when sound, text or a picture other than a PNG
+// is first needed (or a screenshot is saved), not at start: between them they pull in some
+// fifty libraries (MIDI, module, font-shaping, JPEG, TIFF and WebP code among them), and a
+// start shows a splash with none of them. The functions the engine calls are defined here as
 // hidden forwarders; the library links their headers only.
 // NOTE: SDL's headers declare every function with default visibility, which a hidden
 // definition cannot follow; declared plain here, the forwarders can be hidden.
 #ifndef __EMSCRIPTEN__ // the page links both statically
 #define DECLSPEC
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
@@ -55,7 +57,17 @@ eng::LateLibrary& ttf() {
     return lib;
 }
 
-// SDL_mixer and SDL_ttf report failures through SDL's error text.
+enum { kImgLoadRW, kImgSavePNG, kImgCount };
+const char* const kImgNames[kImgCount] = {"IMG_Load_RW", "IMG_SavePNG"};
+void* g_imgSlots[kImgCount];
+
+eng::LateLibrary& image() {
+    static eng::LateLibrary lib("libSDL2_image-2.0.so.0", kImgNames, g_imgSlots, kImgCount,
+                                "only PNG pictures are shown, and no screenshot is saved");
+    return lib;
+}
+
+// SDL_mixer, SDL_ttf and SDL_image report failures through SDL's error text.
 int failWith(int code) {
     SDL_SetError("the library is missing");
     return code;
@@ -120,5 +132,16 @@ ENG_FORWARDER SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const 
                                                          Uint32 wrapLength) {
     return ENG_LATE_CALL(ttf(), kTtfRender, TTF_RenderUTF8_Blended_Wrapped, failWithNull<SDL_Surface>(), font, text,
                          fg, wrapLength);
+}
+
+ENG_FORWARDER SDL_Surface* IMG_Load_RW(SDL_RWops* src, int freesrc) {
+    if (!image().load()) {
+        if (src && freesrc) SDL_RWclose(src);
+        return failWithNull<SDL_Surface>();
+    }
+    return reinterpret_cast<decltype(&IMG_Load_RW)>(image().slot(kImgLoadRW))(src, freesrc);
+}
+ENG_FORWARDER int IMG_SavePNG(SDL_Surface* surface, const char* file) {
+    return ENG_LATE_CALL(image(), kImgSavePNG, IMG_SavePNG, failWith(-1), surface, file);
 }
 #endif

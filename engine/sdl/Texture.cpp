@@ -1,5 +1,5 @@
 // Texture: RGBA32 surface plus a lazily uploaded SDL texture.
-// Depends on SDL2, SDL2_image, FileUtils (reading), ImageHeader (size limits), Log.
+// Depends on SDL2, libpng, SDL2_image, FileUtils (reading), ImageHeader (size limits), Log.
 #include "engine/sdl/Texture.h"
 
 #include "engine/core/FileUtils.h"
@@ -8,8 +8,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
+#include <png.h>
+#endif
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -31,6 +36,34 @@ SDL_Surface* toRgba(SDL_Surface* surface) {
     SDL_FreeSurface(surface);
     return converted;
 }
+
+#ifndef __EMSCRIPTEN__ // the page links SDL_image statically
+// A PNG, as most pictures are, decodes through libpng itself, so that SDL_image (opened when
+// first needed, with the JPEG, TIFF and WebP codecs it brings) serves only the other formats.
+SDL_Surface* decodePng(const std::vector<uint8_t>& bytes, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        error = image.message;
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA; // byte order R, G, B, A: SDL's RGBA32
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(image.width), int(image.height), 32,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = SDL_GetError();
+        png_image_free(&image);
+        return nullptr;
+    }
+    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+#endif
 
 } // namespace
 
@@ -64,9 +97,19 @@ Texture* Texture::createWithFile(const std::string& path) {
                  static_cast<long long>(ImageHeader::kMaxPixels));
         return nullptr;
     }
-    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    std::string error;
+    SDL_Surface* surface = nullptr;
+#ifndef __EMSCRIPTEN__
+    if (std::strcmp(header.format, "PNG") == 0) {
+        surface = decodePng(bytes, error);
+    } else
+#endif
+    {
+        surface = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        if (!surface) error = IMG_GetError();
+    }
     if (!surface) {
-        ENG_WARN(kTag, "cannot load image '%s': %s", path.c_str(), IMG_GetError());
+        ENG_WARN(kTag, "cannot load image '%s': %s", path.c_str(), error.c_str());
         return nullptr;
     }
     Texture* t = createWithSurface(surface);
