@@ -15,7 +15,7 @@ find_package(nlohmann_json 3 REQUIRED CONFIG)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
-pkg_check_modules(BSD REQUIRED IMPORTED_TARGET libbsd)
+# No libbsd: glibc 2.36 has arc4random itself, and nothing else of libbsd is used.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # libcurl's headers only: the downloader loads the library when it first needs it
 # (host/ZoCurlLoader.cpp), so a start maps none of its libraries.
@@ -50,5 +50,5 @@ set(NB_ENGINE_CORE_LIBS
     nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP Threads::Threads)
 set(NB_THIRD_PARTY_LIBS
     SDL2::SDL2 PNG::PNG nb_sdl_late_headers
-    nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP PkgConfig::BSD nb_curl_headers
+    nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MINIZIP nb_curl_headers
     ${CMAKE_DL_LIBS} Threads::Threads JNI::JNI)

@@ -89,7 +89,7 @@ set(NB_DEB_DEPENDS
   openjdk-17-jre
   libc6 libstdc++6 libgcc-s1
   libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0
-  libpng16-16 libminizip1 zlib1g libbsd0 libcurl4)
+  libpng16-16 libminizip1 zlib1g libcurl4)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numbrook)
