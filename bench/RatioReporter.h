@@ -96,7 +96,7 @@ public:
         for (const std::string& phase : m_order) {
             const std::map<std::string, Series>& series = m_series[phase];
             out << "\n" << (phase.empty() ? std::string("ratios") : "ratios, " + phase) << " (medians)\n";
-            std::snprintf(line, sizeof line, "%-42s %-28s %9s %9s %9s %5s %8s %8s\n", "case", "baseline", "ns",
+            std::snprintf(line, sizeof line, "%-42s %-36s %9s %9s %9s %5s %8s %8s\n", "case", "baseline", "ns",
                           "base ns", "ours/base", "reps", "minflt", "base");
             out << line;
             for (const auto& [name, mine] : series) {
@@ -109,7 +109,7 @@ public:
                     const Summary x = mine.summary(), y = other->second.summary();
                     if (x.ns <= 0 || y.ns <= 0) continue;
                     aggregatesOnly = aggregatesOnly || x.fromAggregate || y.fromAggregate;
-                    std::snprintf(line, sizeof line, "%-42s %-28s %9.2f %9.2f %8.2fx %4d%s %8s %8s\n", name.c_str(),
+                    std::snprintf(line, sizeof line, "%-42s %-36s %9.2f %9.2f %8.2fx %4d%s %8s %8s\n", name.c_str(),
                                   b.c_str(), x.ns, y.ns, x.ns / y.ns, std::min(x.repetitions, y.repetitions),
                                   x.fromAggregate || y.fromAggregate ? "*" : " ", faultText(x).c_str(),
                                   faultText(y).c_str());
