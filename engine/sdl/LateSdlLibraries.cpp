@@ -1,11 +1,11 @@
 // SDL_mixer, SDL_ttf and SDL_image are opened when sound, text or a picture other than a PNG
 // is first needed (or a screenshot is saved), not at start: between them they pull in some
-// fifty libraries (MIDI, module, font-shaping, JPEG, TIFF and WebP code among them), and a
+// forty libraries (MIDI, module, font-shaping, JPEG, TIFF and WebP code among them), and a
 // start shows a splash with none of them. The functions the engine calls are defined here as
 // hidden forwarders; the library links their headers only.
 // NOTE: SDL's headers declare every function with default visibility, which a hidden
 // definition cannot follow; declared plain here, the forwarders can be hidden.
-#ifndef __EMSCRIPTEN__ // the page links both statically
+#ifndef __EMSCRIPTEN__ // the page links them statically
 #define DECLSPEC
 #include <SDL_image.h>
 #include <SDL_mixer.h>
