@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 namespace eng {
 
@@ -20,6 +22,10 @@ bool LateLibrary::load() {
 }
 
 void LateLibrary::open() {
+#ifdef __EMSCRIPTEN__
+    // The page links everything statically and opens no library.
+    ENG_WARN(kTag, "%s cannot be opened in a page: %s", _soname.c_str(), _whenMissing);
+#else
     void* lib = dlopen(_soname.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         const char* why = dlerror();
@@ -36,6 +42,7 @@ void LateLibrary::open() {
     }
     // Open for the rest of the process: what it made may live until exit.
     _loaded.store(true, std::memory_order_release);
+#endif
 }
 
 } // namespace eng
