@@ -24,6 +24,8 @@ bool LateLibrary::load() {
 void LateLibrary::open() {
 #ifdef __EMSCRIPTEN__
     // The page links everything statically and opens no library.
+    (void)_names;
+    (void)_count;
     ENG_WARN(kTag, "%s cannot be opened in a page: %s", _soname.c_str(), _whenMissing);
 #else
     void* lib = dlopen(_soname.c_str(), RTLD_NOW | RTLD_LOCAL);
