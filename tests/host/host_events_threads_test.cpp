@@ -3,7 +3,8 @@
 // listeners exactly once, one delivery at a time, a sender gets their result, a send nested
 // in a listener does not deadlock, and the foreground guard reads the engine's surface
 // without a race (run under TSan).
-#include "host/ZoHostCallbacks.h"
+#include "messaging/SZoMessageFilterTestInfo.h"
+#include "platform/ZoHostCallbacks.h"
 #include "tests/messaging/dispatch_test_support.h"
 #include "tests/support/EngineFixture.h"
 
