@@ -9,6 +9,9 @@
 // kMaxReferences of them (texts referring to each other in a cycle, or fanning out, would
 // otherwise never end); past either limit a reference gives the empty string, and the
 // lookup writes one log line.
+// NOTE: references are put in in one pass over a text; what is put in is not scanned again,
+// so a marker made of pieces put in stays as it is. A result longer than a string holds is
+// cut on a whole character.
 #pragma once
 
 #include "core/ZoSTLAllocator.h"
