@@ -4,7 +4,8 @@
 // goal is at most 10 ms per lookup on an optimised build.
 //
 // Baseline: in the same file and the same process, a lookup of a text without references as
-// long as text 1 and its result together (the least a lookup reads and writes), so the
+// long as text 1 and its result together (the least a lookup reads and writes; at most a
+// string's length), so the
 // ratio says how many plain lookups of that length one lookup costs. The plain text is the
 // file's last: with the cache off its lookup reads the whole file, as a lookup whose
 // references are missing from the texts read so far does once.
@@ -17,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -109,7 +111,8 @@ void prepare(benchmark::State& state, size_t& length) {
     lang->setCacheEnable(true);
     auto stored = lang->getTexts().find(1);
     if (stored == lang->getTexts().end()) std::abort(); // a case whose text the file cannot hold
-    length = static_cast<size_t>(stored->second.getLength() + result.getLength());
+    length = std::min(static_cast<size_t>(stored->second.getLength() + result.getLength()),
+                      static_cast<size_t>(ZoString::kMaxLength));
     loadCase(c, length);
 }
 
