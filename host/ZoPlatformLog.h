@@ -1,6 +1,7 @@
 // The platform log: one line per call, priority, tag and printf-style text. Lines go to
 // "numbrook.log" in the writable folder (rotated once it passes a size) and, when asked, to
-// stderr. Thread-safe: host threads log too.
+// stderr. A log that is not a regular file (a FIFO, a link, a folder) is never opened through:
+// the lines then go to stderr, which one line says. Thread-safe: host threads log too.
 // Depends on: engine/core/FileUtils.h (the writable folder).
 #pragma once
 
