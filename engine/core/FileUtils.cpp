@@ -185,7 +185,10 @@ FileUtils::FileUtils() : mSearchPaths(defaultSearchPaths()) {}
 
 // --- writable folder ----------------------------------------------------------
 
-std::string FileUtils::defaultWritablePath() {
+namespace {
+// `inCurrentFolder` tells whether nothing in the environment named a place.
+std::string chooseWritablePath(bool& inCurrentFolder) {
+    inCurrentFolder = false;
     const std::string override = envOrEmpty("NUMBROOK_DATA_DIR");
     if (!override.empty()) return withSlash(makeAbsolute(override));
     // Relative values of XDG_DATA_HOME are to be ignored.
@@ -193,12 +196,32 @@ std::string FileUtils::defaultWritablePath() {
     if (isAbsolute(xdg)) return withSlash(xdg) + "numbrook/";
     const std::string home = envOrEmpty("HOME");
     if (isAbsolute(home)) return withSlash(home) + ".local/share/numbrook/";
+    inCurrentFolder = true;
     return withSlash(makeAbsolute("numbrook-data"));
+}
+} // namespace
+
+std::string FileUtils::defaultWritablePath() {
+    bool inCurrentFolder = false;
+    return chooseWritablePath(inCurrentFolder);
 }
 
 std::string FileUtils::getWritablePath() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (mWritablePath.empty()) mWritablePath = defaultWritablePath();
+    bool inCurrentFolder = false;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mWritablePath.empty()) mWritablePath = chooseWritablePath(inCurrentFolder);
+        prepareWritablePath();
+        path = mWritablePath;
+    }
+    // Outside the lock: a log hook may ask for the writable folder itself.
+    if (inCurrentFolder)
+        ENG_WARN(kTag, "neither HOME nor XDG_DATA_HOME is set: the game's data is kept in %s", path.c_str());
+    return path;
+}
+
+void FileUtils::prepareWritablePath() {
     if (!mWritableReady) {
         mWritableReady = true;
         if (!makeDirectories(mWritablePath)) {
@@ -211,7 +234,6 @@ std::string FileUtils::getWritablePath() {
                 ENG_WARN(kTag, "cannot create writable folder %s: %s", mWritablePath.c_str(), std::strerror(err));
         }
     }
-    return mWritablePath;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {

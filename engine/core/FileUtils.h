@@ -46,7 +46,8 @@ public:
     // --- writable folder --------------------------------------------------
     // Ends with "/". Created on first use. Default (see defaultWritablePath):
     // $NUMBROOK_DATA_DIR, else $XDG_DATA_HOME/numbrook/, else
-    // $HOME/.local/share/numbrook/.
+    // $HOME/.local/share/numbrook/, else "numbrook-data/" in the current folder, which
+    // one line then says.
     std::string getWritablePath();
     // A relative dir is made absolute against the current folder; an empty
     // one restores the default. The launcher's --data-dir lands here.
@@ -133,6 +134,8 @@ public:
 private:
     FileUtils();
     std::string resolveForRead(const std::string& name) const;
+    // Creates the writable folder once (logging a failure); with mMutex held.
+    void prepareWritablePath();
 
     void forgetResolvedPaths();
 

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 #include <zlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -143,6 +145,32 @@ TEST(FileUtils, WritablePathIsCreatedOnDemandAndEndsWithSlash) {
     files().setWritablePath("");
     EXPECT_EQ(files().getWritablePath(), dir / "c/");
     EXPECT_TRUE(fs::is_directory(dir / "c"));
+}
+
+// With nothing in the environment the data goes below the current folder: one line says where.
+TEST(FileUtils, DataInTheCurrentFolderIsSaidInOneLine) {
+    TempDir dir;
+    char cwd[PATH_MAX];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    EnvScope env;
+    env.set("NUMBROOK_DATA_DIR", nullptr);
+    env.set("XDG_DATA_HOME", nullptr);
+    env.set("HOME", nullptr);
+    files().setWritablePath("");
+    std::vector<std::string> lines;
+    {
+        LogCapture log;
+        EXPECT_EQ(files().getWritablePath(), dir / "numbrook-data/");
+        EXPECT_EQ(files().getWritablePath(), dir / "numbrook-data/");
+        lines = LogCapture::lines();
+    }
+    files().setWritablePath(dir / "elsewhere");
+    ASSERT_EQ(::chdir(cwd), 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "FileUtils: neither HOME nor XDG_DATA_HOME is set: the game's data is kept in " + dir.path() +
+                            "/numbrook-data/");
+    EXPECT_TRUE(fs::is_directory(dir / "numbrook-data"));
 }
 
 // A writable folder that is a file, or lies below one, is reported as exactly that.
