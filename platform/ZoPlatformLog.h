@@ -2,7 +2,7 @@
 // "numbrook.log" in the writable folder (rotated once it passes a size) and, when asked, to
 // stderr. A log that is not a regular file (a FIFO, a link, a folder) is never opened through:
 // the lines then go to stderr, which one line says. Thread-safe: host threads log too.
-// Depends on: engine/core/FileUtils.h (the writable folder).
+// Declarations only; host/ZoPlatformLog.cpp writes the lines.
 #pragma once
 
 enum EZoLogPriority {
