@@ -374,8 +374,8 @@ CURLcode setCommonOptions(CURL* h, ZoNetworkFile::SWorker& job) {
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_TIMEOUT, job.transferTimeOut);
-    if (rc == CURLE_OK && job.connectionTimeOut > 0)
-        rc = curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, job.connectionTimeOut);
+    // 0 asks libcurl for its own default.
+    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, job.connectionTimeOut);
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_URL, job.url.c_str());
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onCurlTransferInfo);

@@ -10,7 +10,12 @@
 #include <zip.h>
 
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
 #include <sys/stat.h>
 #include <string>
 #include <vector>
@@ -571,6 +576,72 @@ TEST_F(NetworkFile, ARefusedArchiveEndsWithFourAndLeavesNothing) {
     EXPECT_EQ(readAll(writable + "zoGame.dat"), "the player's settings");
     EXPECT_FALSE(exists(scratch + "/escaped.txt"));
     EXPECT_TRUE(temporaryFiles().empty());
+}
+
+// A listener whose queue is full: a connection attempt to it is never answered.
+class UnansweredPort {
+public:
+    UnansweredPort() {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listen, 0) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        m_port = ntohs(addr.sin_port);
+        for (int& fd : m_fillers) { // take the queue's places, never accepted
+            fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        }
+    }
+    ~UnansweredPort() {
+        for (int fd : m_fillers)
+            if (fd >= 0) ::close(fd);
+        if (m_listen >= 0) ::close(m_listen);
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_listen = -1;
+    int m_port = 0;
+    int m_fillers[3] = {-1, -1, -1};
+};
+
+// A connection time-out of 1 s cuts an unanswered connection short; 0 gives back libcurl's
+// default (so only the 3 s transfer time-out ends it); a negative value keeps the one set.
+TEST_F(NetworkFile, ConnectionTimeOutZeroGivesBackTheDefaultAndANegativeOneIsIgnored) {
+    UnansweredPort port;
+    ASSERT_GT(port.port(), 0);
+    struct Case {
+        const char* what;
+        std::vector<int> settings;
+        bool cutAtOneSecond;
+    } cases[] = {
+        {"1 s", {1}, true},
+        {"1 s, then 0", {1, 0}, false},
+        {"1 s, then -5", {1, -5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DebugLogCapture::take();
+        ZoNetworkFile files;
+        files.setTransferTimeOut(3);
+        for (int seconds : c.settings)
+            files.setConnectionTimeOut(seconds);
+        ZoNetworkFile::SFileTaskInfo t = task("/", "never.dat");
+        t.url = ZoString(("http://127.0.0.1:" + std::to_string(port.port()) + "/f").c_str());
+        const auto start = std::chrono::steady_clock::now();
+        const int id = files.addTask(t);
+        ASSERT_TRUE(runUntilEnded(id, 10));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(recorder.summary(id), "53:4");
+        EXPECT_EQ(logLines("error-code:28 ").size(), 1u) << "timed out";
+        EXPECT_GE(seconds, 0.9);
+        // Far apart on purpose: 1 s against 3 s.
+        EXPECT_EQ(seconds < 2.5, c.cutAtOneSecond) << seconds << " s";
+    }
 }
 
 } // namespace
