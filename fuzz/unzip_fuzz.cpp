@@ -7,13 +7,12 @@
 #include "core/ZoFile.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "fuzz/fuzz_files.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -28,15 +27,8 @@ namespace {
     std::abort();
 }
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using nbfuzz::readBytes;
+using nbfuzz::writeBytes;
 
 ino_t inodeOf(const std::string& path) {
     struct stat st;
