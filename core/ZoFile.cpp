@@ -159,17 +159,26 @@ bool ZoFile::createDirectory(const ZoString& path) {
 }
 
 bool ZoFile::isReservedFile(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return false;
-    const std::string name = path.substr(slash + 1);
-    bool reserved = false;
-    for (const char* own : kReservedFiles) {
-        const size_t n = std::strlen(own);
-        // The name itself, or a form of it: a backup or temporary copy.
-        if (name.compare(0, n, own) == 0 && (name.size() == n || name[n] == '.' || name[n] == '-')) reserved = true;
+    const std::string top = realPath(writablePath());
+    // Up the path to the part directly below the writable folder ("w/zoGame.dat/x" would
+    // make a folder of that name). Compared as real paths: "w/./", "w//" or a link to the
+    // folder are the folder too.
+    for (std::string p = path; !top.empty();) {
+        const size_t slash = p.find_last_of('/');
+        if (slash == std::string::npos || slash == 0) return false;
+        if (realPath(p.substr(0, slash + 1)) != top) {
+            p.erase(slash);
+            continue;
+        }
+        const std::string name = p.substr(slash + 1);
+        for (const char* own : kReservedFiles) {
+            const size_t n = std::strlen(own);
+            // The name itself, or a form of it: a backup or temporary copy.
+            if (name.compare(0, n, own) == 0 && (name.size() == n || name[n] == '.' || name[n] == '-')) return true;
+        }
+        return false;
     }
-    // Compared as real paths: "w/./", "w//" or a link to the folder are the folder too.
-    return reserved && realPath(path.substr(0, slash + 1)) == realPath(writablePath());
+    return false;
 }
 
 bool ZoFile::uncompressFile(const ZoString& zipPathIn, bool deleteZip, const ZoString& folderIn,

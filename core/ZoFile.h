@@ -43,7 +43,8 @@ public:
 
     // True for the files the program keeps at the top of the writable folder, and their
     // backup and temporary forms ("settings.json.corrupt", "zoGame.dat-bak",
-    // "device-id.tmp"...): nothing from outside may be written there. `path` is absolute.
+    // "device-id.tmp"...), and for any path below one of those names: nothing from outside
+    // may be written there. `path` is absolute.
     static bool isReservedFile(const std::string& path);
 
     // Unpacks the archive into `folder` ("" = the archive's own folder); a relative

@@ -753,15 +753,15 @@ bool FileUtils::unzipToDirectory(const std::string& zipPath, const std::string& 
         if (parts[0] == stageName) return refuse(name, "names the staging folder");
         const bool folder = name.back() == '/';
         if (const char* why = blockedOnTheWay(dest, parts, folder)) return refuse(name, why);
+        const std::string place = joined(dest, parts, parts.size());
+        if (options.refuse && options.refuse(place)) return refuse(name, "names a file that may not be written");
         if (!makeStagedFolders(stage, parts, folder ? parts.size() : parts.size() - 1))
             return refuse(name, "meets a file where a folder belongs");
         if (folder) continue;
-        const std::string place = joined(dest, parts, parts.size());
         struct stat there;
         if (place == path ||
             (::lstat(place.c_str(), &there) == 0 && there.st_dev == archive.st_dev && there.st_ino == archive.st_ino))
             return refuse(name, "would overwrite the archive itself");
-        if (options.refuse && options.refuse(place)) return refuse(name, "names a file that may not be written");
         if (const char* why = stageCurrentEntry(zip.zf, info, joined(stage, parts, parts.size()), total, limit))
             return refuse(name, why);
         files.push_back(place);

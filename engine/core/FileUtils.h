@@ -27,7 +27,7 @@ namespace eng {
 
 // How FileUtils::unzipToDirectory treats an archive's entries beyond its fixed rules.
 struct UnzipOptions {
-    // Sees each file entry's final path; true refuses the archive.
+    // Sees each entry's final path (files and folders); true refuses the archive.
     std::function<bool(const std::string& path)> refuse;
     // Sees each file's final path once everything is in place.
     std::function<void(const std::string& path)> placed;

@@ -250,6 +250,7 @@ TEST_F(FileTest, TheGamesOwnFilesAtTheTopOfTheWritableFolderAreReserved) {
         {"numbrook.log.1", true},      {"device-id", true},            {"device-id.tmp", true},
         {"notifications.txt", true},   {"notifications.txt.tmp", true}, {"leaderboard.txt", true},
         {"leaderboard.txt.tmp-Zz9", true}, {"./settings.json", true},  {"sub/../zoGame.dat", true},
+        {"zoGame.dat/inside", true},   {"settings.json.corrupt/a/b", true},
         {"sub/settings.json", false},  {"settings.jsonx", false},      {"my-settings.json", false},
         {"zoGame", false},             {"device", false},              {"a.zip", false},
     };
@@ -372,13 +373,16 @@ TEST_F(FileTest, HostileEntriesAreRefusedAndNothingLandsOutsideTheFolder) {
 // An archive unpacked at the top of the writable folder may not write the game's own files.
 TEST_F(FileTest, AnArchiveWithOneOfTheGamesOwnFilesAtTheTopIsRefusedWhole) {
     touch(writable + "zoGame.dat", "the player's settings");
-    for (const char* own : {"zoGame.dat", "settings.json", "numbrook.log.1", "device-id.tmp", "zoGame.dat-bak"}) {
+    for (const char* own : {"zoGame.dat", "settings.json", "numbrook.log.1", "device-id.tmp", "zoGame.dat-bak",
+                            "settings.json/", "host-ids.conf/inside.txt"}) {
         SCOPED_TRACE(own);
         makeZip(writable + "top.zip", {{"fine.txt", "never"}, {own, "replaced"}});
         EXPECT_FALSE(ZoFile::uncompressFile("top.zip", false, "", false));
         EXPECT_EQ(readAll(writable + "zoGame.dat"), "the player's settings");
         EXPECT_FALSE(fs::exists(writable + "fine.txt"));
         EXPECT_TRUE(fs::exists(writable + "top.zip"));
+        EXPECT_FALSE(fs::exists(writable + "settings.json"));
+        EXPECT_FALSE(fs::exists(writable + "host-ids.conf"));
     }
     // Below the top the same names are plain files.
     makeZip(writable + "top.zip", {{"pack/zoGame.dat", "a file of the pack"}});

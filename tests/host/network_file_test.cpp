@@ -453,17 +453,22 @@ TEST_F(NetworkFile, TheGamesOwnFilesAreRefusedAsTargets) {
         "settings.json", "settings.json.corrupt", "settings.json.tmp-Ab12Cd", "zoGame.dat", "zoGame.dat-bak",
         "zoGame.dat.tmp-Ab12Cd", "host-ids.conf", "numbrook.log", "numbrook.log.1", "device-id",
         "device-id.tmp", "notifications.txt", "notifications.txt.tmp", "leaderboard.txt",
-        "leaderboard.txt.tmp", "./zoGame.dat"};
+        "leaderboard.txt.tmp", "./zoGame.dat", "zoGame.dat-bak.1/inside.txt"};
     ZoNetworkFile files;
     for (const std::string& name : own) {
         SCOPED_TRACE(name);
-        writeAll(writable + name, "the game's own");
+        const bool below = name.find('/', 2) != std::string::npos; // a folder of that name would be made
+        if (!below) writeAll(writable + name, "the game's own");
         DebugLogCapture::take();
         const int id = files.addTask(task("/f", name));
         ASSERT_TRUE(runUntilEnded(id, 2));
         EXPECT_EQ(recorder.summary(id), "53:4");
         EXPECT_EQ(logLines("download refused: '" + name + "' is one of the game's own files").size(), 1u);
-        EXPECT_EQ(readAll(writable + name), "the game's own");
+        if (below) {
+            EXPECT_FALSE(exists(writable + name.substr(0, name.find('/'))));
+        } else {
+            EXPECT_EQ(readAll(writable + name), "the game's own");
+        }
     }
     EXPECT_TRUE(server.requests().empty());
     const int below = files.addTask(task("/f", "pack/zoGame.dat"));
