@@ -60,6 +60,14 @@ class GameFlow : public ScreenTest {
 protected:
     void storeOneMoveFromTheEnd() { storeGame(squeezed(kOneMoveLeft), "1,2,3", 3); }
 
+    // A new game screen resumed from a stored board, its next tile `next`.
+    KoGameView* resume(const std::string& cells, const std::string& queue = "", int next = 3) {
+        storeGame(cells, queue, next);
+        LuScene::getInstance()->replaceView(KoHomeView::create());
+        step();
+        return game();
+    }
+
     // Out of moves, counted with a tap and a hurrying tap; returns the host calls.
     std::vector<std::string> playCountedGame() {
         storeOneMoveFromTheEnd();
@@ -170,10 +178,7 @@ TEST_F(GameFlow, TheGestureRulesDecideWhenAMoveIsRecognisedAndCommitted) {
     launch();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        storeGame("1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "", 3);
-        LuScene::getInstance()->replaceView(KoHomeView::create());
-        step();
-        ASSERT_NE(game(), nullptr);
+        ASSERT_NE(resume("1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"), nullptr);
         const eng::Vec2 start(100, 200);
         down(start);
         for (const eng::Vec2& p : c.path) move(start + p);
@@ -451,10 +456,7 @@ TEST_F(GameFlow, ThePreviewShowsTheNextTilesColourAndAPlusOnlyAboveThree) {
     }
 
     // A stored game whose next tile is a bonus tile shows the "+" when it is resumed.
-    storeGame("1,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "1,1,3", 6);
-    LuScene::getInstance()->replaceView(KoHomeView::create());
-    step();
-    ASSERT_NE(game(), nullptr);
+    ASSERT_NE(resume("1,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "1,1,3", 6), nullptr);
     EXPECT_TRUE(game()->getPlusLabel()->isVisible());
 }
 
@@ -494,10 +496,7 @@ TEST_F(GameFlow, TheSwipeSectorsEndExactlyAtTheirBoundaries) {
     const eng::Vec2 start(150, 250);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.angle) + (c.past ? " past" : " at"));
-        storeGame("0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0", "", 3); // a 1 at (1, 1)
-        LuScene::getInstance()->replaceView(KoHomeView::create());
-        step();
-        KoGameView* view = game();
+        KoGameView* view = resume("0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0"); // a 1 at (1, 1)
         ASSERT_NE(view, nullptr);
         float read = 0;
         const eng::Vec2 p = pointNearAngle(view, start, c.angle, c.past, read);
@@ -522,10 +521,7 @@ TEST_F(GameFlow, TwentyPointsOfTravelRecogniseNothingAndMoreDo) {
     launch();
     for (const float travel : {20.0f, 20.5f}) {
         SCOPED_TRACE(travel);
-        storeGame("0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0", "", 3);
-        LuScene::getInstance()->replaceView(KoHomeView::create());
-        step();
-        ASSERT_NE(game(), nullptr);
+        ASSERT_NE(resume("0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0"), nullptr);
         const eng::Vec2 start(150, 250);
         down(start);
         move(start + eng::Vec2(0, travel));
