@@ -1,6 +1,6 @@
 // The native methods of the Java desktop host's engine bridge
 // (com.brellix.corvane.desktop.Engine): the run entry, the engine thread's queue, the quit
-// path, the signals at the JVM's shutdown, the window, the writable folder, the log, and the
+// path, the signals at the JVM's shutdown, the window and its place, the writable folder, the log, and the
 // count of the host's dialogs.
 // Depends on: jni.h, the generated header of hostapp/, engine Director, FileUtils, Surface,
 // runApplication, JniHelper; demo/DemoCommandLine.h; the game's KoAppDelegate (the default
@@ -23,6 +23,8 @@
 #include "host/ZrJniHelper.h"
 #include "host/desktop/ZoDesktopApplication.h"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <csignal>
 #include <exception>
@@ -36,6 +38,8 @@ const char* const kTag = "ZoDesktopHost";
 
 // The window as last seen on the engine thread: pixels, then points. Other threads get these.
 std::atomic<float> g_window[4] = {{360}, {640}, {360}, {640}};
+// The window's place on the screen and its size in screen pixels; zero size: none known.
+std::atomic<int> g_bounds[4] = {{0}, {0}, {0}, {0}};
 
 JNIEnv* engineThreadEnv() {
     JavaVM* vm = eng::JniHelper::getJavaVM();
@@ -158,6 +162,28 @@ JNIEXPORT jfloatArray JNICALL Java_com_brellix_corvane_desktop_Engine_windowSize
     const jfloat values[4] = {g_window[0], g_window[1], g_window[2], g_window[3]};
     jfloatArray array = env->NewFloatArray(4);
     if (array) env->SetFloatArrayRegion(array, 0, 4, values);
+    return array;
+}
+
+JNIEXPORT jintArray JNICALL Java_com_brellix_corvane_desktop_Engine_windowBounds(JNIEnv* env, jclass) {
+    // SDL's window is the engine thread's; other threads get the place it last reported.
+    eng::Director* d = eng::Director::getInstance();
+    if (d->isEngineThread()) {
+        eng::Surface* surface = d->getSurface();
+        SDL_Window* window = surface ? surface->getWindow() : nullptr;
+        if (window) {
+            int x = 0, y = 0, w = 0, h = 0;
+            SDL_GetWindowPosition(window, &x, &y);
+            SDL_GetWindowSize(window, &w, &h);
+            g_bounds[0] = x;
+            g_bounds[1] = y;
+            g_bounds[2] = w;
+            g_bounds[3] = h;
+        }
+    }
+    const jint values[4] = {g_bounds[0], g_bounds[1], g_bounds[2], g_bounds[3]};
+    jintArray array = env->NewIntArray(4);
+    if (array) env->SetIntArrayRegion(array, 0, 4, values);
     return array;
 }
 

@@ -25,6 +25,12 @@ final class Engine {
     /** The window: width and height in pixels, then in points. */
     static native float[] windowSize();
 
+    /**
+     * The game window's place and size on the screen in pixels: x, y, width, height. Exact
+     * on the engine thread; elsewhere as last seen there. Width 0 when there is no window.
+     */
+    static native int[] windowBounds();
+
     /** The writable folder, ending in "/". */
     static native String writablePath();
 
