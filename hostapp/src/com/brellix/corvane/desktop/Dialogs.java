@@ -65,8 +65,10 @@ public final class Dialogs {
     static final String FONT_FILE = "Comfortaa-Bold.ttf";
     static final String DEBIAN_FONT = "/usr/share/fonts/truetype/comfortaa/" + FONT_FILE;
     private static final int[] ICON_SIZES = {16, 24, 32, 48, 64, 128};
-    /** Longer texts than this scroll inside the dialog. */
+    /** Longer texts than this many lines scroll inside the dialog. */
     private static final int SCROLL_FROM_LINES = 14;
+    private static final int MAX_TEXT_WIDTH = 400;
+    private static final int MIN_TEXT_WIDTH = 240;
 
     private static JDialog indicator;   // AWT event thread only
     private static JLabel indicatorText;
@@ -111,7 +113,7 @@ public final class Dialogs {
                 shown.add(ok);
             }
             if (cancelButton == null) cancelButton = shown.get(shown.size() - 1);
-            build(dialog, title, message, row, shown.get(0), cancelButton);
+            build(dialog, title, message, row, shown.get(0), cancelButton, game);
             show(dialog, shown.get(0), game);
         });
     }
@@ -160,7 +162,7 @@ public final class Dialogs {
     // --- building ------------------------------------------------------------------------------
 
     private static void build(JDialog dialog, String title, String message, JPanel row, JButton byDefault,
-                              JButton cancel) {
+                              JButton cancel, int[] game) {
         dialog.setUndecorated(true);
         dialog.setResizable(false);
         dialog.setIconImages(icons());
@@ -187,21 +189,31 @@ public final class Dialogs {
         text.setLineWrap(true);
         text.setWrapStyleWord(true);
         text.setOpaque(false);
-        text.setColumns(28);
         text.setFont(font(15));
         text.setForeground(TEXT);
+        // As wide as the game's window allows (less the dialog's margins), wrapped to that.
+        int width = Math.min(MAX_TEXT_WIDTH, game != null && game[2] > 0 ? game[2] - 64 : MAX_TEXT_WIDTH);
+        width = Math.max(width, MIN_TEXT_WIDTH);
+        text.setSize(width, Short.MAX_VALUE);
+        int lineHeight = text.getFontMetrics(text.getFont()).getHeight();
+        int height = text.getPreferredSize().height;
         Component body = text;
-        if (text.getLineCount() > SCROLL_FROM_LINES || (message != null && message.length() > 600)) {
-            text.setColumns(36);
-            text.setRows(SCROLL_FROM_LINES);
+        if (height > SCROLL_FROM_LINES * lineHeight) {
             text.setCaretPosition(0);
             JScrollPane scroll = new JScrollPane(text, JScrollPane.VERTICAL_SCROLLBAR_AS_NEEDED,
                                                  JScrollPane.HORIZONTAL_SCROLLBAR_NEVER);
             scroll.setBorder(BorderFactory.createEmptyBorder());
             scroll.setOpaque(false);
             scroll.getViewport().setOpaque(false);
-            scroll.getVerticalScrollBar().setUnitIncrement(16);
+            scroll.getVerticalScrollBar().setUnitIncrement(lineHeight);
+            scroll.getVerticalScrollBar().setUI(new ThinScrollBar());
+            scroll.getVerticalScrollBar().setOpaque(false);
+            scroll.getVerticalScrollBar().setPreferredSize(new Dimension(8, 0));
+            scroll.setPreferredSize(new Dimension(width + 12, SCROLL_FROM_LINES * lineHeight));
+            scrollKeys(dialog.getRootPane(), scroll.getVerticalScrollBar(), lineHeight);
             body = scroll;
+        } else {
+            text.setPreferredSize(new Dimension(width, height));
         }
 
         JPanel content = new JPanel(new BorderLayout(0, 14));
@@ -217,6 +229,24 @@ public final class Dialogs {
         JRootPane root = dialog.getRootPane();
         bind(root, "released ENTER", "pick default", byDefault);
         bind(root, "released ESCAPE", "pick cancel", cancel);
+    }
+
+    /** The arrow and page keys scroll a long text (the text itself takes no focus). */
+    private static void scrollKeys(JRootPane root, javax.swing.JScrollBar bar, int line) {
+        String[][] keys = {{"UP", "-1"}, {"DOWN", "1"}, {"PAGE_UP", "-10"}, {"PAGE_DOWN", "10"}};
+        for (String[] key : keys) {
+            int lines = Integer.parseInt(key[1]);
+            String name = "scroll " + key[0];
+            root.getInputMap(JComponent.WHEN_IN_FOCUSED_WINDOW).put(KeyStroke.getKeyStroke(key[0]), name);
+            root.getActionMap().put(name, new AbstractAction() {
+                private static final long serialVersionUID = 1L;
+
+                @Override
+                public void actionPerformed(ActionEvent e) {
+                    bar.setValue(bar.getValue() + lines * line);
+                }
+            });
+        }
     }
 
     private static void bind(JRootPane root, String key, String name, JButton button) {
@@ -248,8 +278,6 @@ public final class Dialogs {
 
     private static void show(JDialog dialog, JButton focus, int[] game) {
         dialog.pack();
-        Dimension size = dialog.getSize();
-        dialog.setSize(new Dimension(Math.max(size.width, 300), size.height));
         place(dialog, game);
         Engine.dialogOpened();
         dialog.setVisible(true);
@@ -283,7 +311,11 @@ public final class Dialogs {
     }
 
     private static Font loadFont() {
-        for (Path candidate : resourceCandidates(FONT_FILE)) {
+        List<Path> candidates = new ArrayList<>();
+        Path resource = findResource(FONT_FILE);
+        if (resource != null) candidates.add(resource);
+        candidates.add(Paths.get(DEBIAN_FONT));
+        for (Path candidate : candidates) {
             if (!Files.isRegularFile(candidate)) continue;
             try {
                 return Font.createFont(Font.TRUETYPE_FONT, candidate.toFile());
@@ -295,15 +327,19 @@ public final class Dialogs {
         return new Font(Font.SANS_SERIF, Font.BOLD, 12);
     }
 
-    /** The font's places: the resources in use, beside the host's jar, then Debian's package. */
-    private static List<Path> resourceCandidates(String name) {
+    /**
+     * A file of the game's resources: in the folder NB_ASSET_DIR names, else in "assets"
+     * beside the host's jar (the build tree and an installation alike); null when neither has it.
+     */
+    static Path findResource(String name) {
         List<Path> out = new ArrayList<>();
         String assets = java.lang.System.getenv("NB_ASSET_DIR");
         if (assets != null && !assets.isEmpty()) out.add(Paths.get(assets, name));
         Path jarDir = jarFolder();
         if (jarDir != null) out.add(jarDir.resolve("assets").resolve(name));
-        out.add(Paths.get(DEBIAN_FONT));
-        return out;
+        for (Path candidate : out)
+            if (Files.isRegularFile(candidate)) return candidate;
+        return null;
     }
 
     /** The game's icon at every size found (for the window list and the header). */
@@ -346,6 +382,37 @@ public final class Dialogs {
             return jar.getParentFile() == null ? null : jar.getParentFile().toPath();
         } catch (URISyntaxException | SecurityException | NullPointerException e) {
             return null;
+        }
+    }
+
+    /** A slim rounded thumb in the rim's colour and no arrows, like nothing stock. */
+    private static final class ThinScrollBar extends javax.swing.plaf.basic.BasicScrollBarUI {
+        @Override
+        protected JButton createDecreaseButton(int orientation) {
+            return noButton();
+        }
+
+        @Override
+        protected JButton createIncreaseButton(int orientation) {
+            return noButton();
+        }
+
+        private static JButton noButton() {
+            JButton none = new JButton();
+            none.setPreferredSize(new Dimension(0, 0));
+            return none;
+        }
+
+        @Override
+        protected void paintTrack(Graphics g, JComponent c, java.awt.Rectangle track) {}
+
+        @Override
+        protected void paintThumb(Graphics g, JComponent c, java.awt.Rectangle thumb) {
+            Graphics2D g2 = (Graphics2D) g.create();
+            g2.setRenderingHint(RenderingHints.KEY_ANTIALIASING, RenderingHints.VALUE_ANTIALIAS_ON);
+            g2.setColor(TEAL);
+            g2.fillRoundRect(thumb.x + 1, thumb.y, thumb.width - 2, thumb.height, thumb.width - 2, thumb.width - 2);
+            g2.dispose();
         }
     }
 
