@@ -82,6 +82,7 @@ unset NB_DEMO_STILL NB_HOST_DIALOG_CHECK
 openbox >"$out/openbox.log" 2>&1 &
 wm=$!
 for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
+export NB_DIALOG_PICTURE_DIR="$out/pictures"
 LD_PRELOAD="${NB_HOST_PRELOAD:-}" "$build/numbrook-host" --size 360x640 --data-dir "$data" --verbose >"$log" 2>&1 &
 pid=$!
 # The game's window is the 360-point wide one; a dialog is any other window of that name.
@@ -149,6 +150,10 @@ click_game 310 50   # the "more" button, top right
 wait_for_line "About box shown"
 about=$(dialog_window "About Numbrook") || fail "no About box"
 check_dialog "$about" "About Numbrook"
+wait_for_line "dialog picture: $out/pictures/about-numbrook.png"
+[ -s "$out/pictures/about-numbrook.png" ] || fail "no picture of the About box"
+# scripts/gallery takes it for the README.
+[ -z "${NB_GALLERY_DIR:-}" ] || cp "$out/pictures/about-numbrook.png" "$NB_GALLERY_DIR/about.png"
 activate "$about"
 xdotool key Escape
 wait_for_line "About box closed"

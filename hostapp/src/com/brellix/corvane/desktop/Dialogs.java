@@ -69,6 +69,8 @@ public final class Dialogs {
     private static final int SCROLL_FROM_LINES = 14;
     private static final int MAX_TEXT_WIDTH = 400;
     private static final int MIN_TEXT_WIDTH = 240;
+    /** Time for a shown dialog to be drawn before its picture is taken. */
+    private static final int PICTURE_DELAY_MS = 400;
 
     private static JDialog indicator;   // AWT event thread only
     private static JLabel indicatorText;
@@ -283,6 +285,32 @@ public final class Dialogs {
         dialog.setVisible(true);
         dialog.toFront();
         focus.requestFocusInWindow();
+        picture(dialog, game);
+    }
+
+    /**
+     * With NB_DIALOG_PICTURE_DIR set (the gallery, the host's checks), the screen over the
+     * game's window is written there once the dialog has been drawn, as "<title>.png".
+     */
+    private static void picture(JDialog dialog, int[] game) {
+        String dir = java.lang.System.getenv("NB_DIALOG_PICTURE_DIR");
+        if (dir == null || dir.isEmpty() || game == null || game[2] <= 0 || game[3] <= 0) return;
+        javax.swing.Timer later = new javax.swing.Timer(PICTURE_DELAY_MS, e -> {
+            if (!dialog.isVisible()) return;
+            String name = dialog.getTitle().toLowerCase(java.util.Locale.ROOT).replaceAll("[^a-z0-9]+", "-");
+            Path file = Paths.get(dir, name + ".png");
+            try {
+                java.awt.image.BufferedImage shot =
+                    new java.awt.Robot().createScreenCapture(new java.awt.Rectangle(game[0], game[1], game[2], game[3]));
+                Files.createDirectories(file.getParent());
+                ImageIO.write(shot, "png", file.toFile());
+                Host.log("dialog picture: %s", file);
+            } catch (java.awt.AWTException | IOException | SecurityException e2) {
+                Host.warn("cannot write the dialog picture %s: %s", file, e2);
+            }
+        });
+        later.setRepeats(false);
+        later.start();
     }
 
     /** Centred over the game's window when its place is known, else on the screen. */
