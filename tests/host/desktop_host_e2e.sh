@@ -6,7 +6,8 @@
 # process ends by itself with code 0. Then the game itself under a window manager (openbox):
 # the exit prompt and the About box are titled "Numbrook" with the game's icon, undecorated,
 # centred over the game's window, which takes no click while the prompt is open; Escape on
-# the prompt stays, Escape closes the About box, and Enter on the prompt leaves.
+# the prompt stays, Escape closes the About box, and Enter on the prompt leaves. Last, RATE
+# after a counted game thanks the player and names NB_FEEDBACK_PLACE.
 #   desktop_host_e2e.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
@@ -170,5 +171,38 @@ for _ in $(seq 1 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the game did not end after Enter on the exit prompt"
 set +e; wait "$pid"; rc=$?; set -e
 [ "$rc" -eq 0 ] || fail "the game's exit code $rc"
-kill "$wm" 2>/dev/null || true
 echo "under a window manager the game's dialogs looked and sat right; Escape stayed, Enter left"
+
+# --- RATE after a counted game: thanks, and the deployment's place for feedback -------------
+data="$out/rate-data" log="$out/rate.log"
+mkdir -p "$data"
+# A stored game one move (left) from its end.
+cat >"$data/settings.json" <<'JSON'
+{"values": {"GameIsFinished": false, "GameIsTutorial": false, "GameNextTile": 3,
+            "GameSimpleGrid": "1,2,6,12,12,3,6,12,3,6,12,6,6,12,3,12", "GameTileQueue": "1,2,3"},
+ "version": 1}
+JSON
+NB_FEEDBACK_PLACE="feedback@numbrook.invalid" LD_PRELOAD="${NB_HOST_PRELOAD:-}" \
+  "$build/numbrook-host" --size 360x640 --data-dir "$data" --verbose >"$log" 2>&1 &
+pid=$!
+game=$(game_window) || fail "no game window for RATE"
+sleep 1
+activate "$game"
+xdotool key Left
+sleep 1.5                       # out of moves
+click_game 180 560; sleep 0.3   # the count, then hurried
+click_game 180 560
+sleep 3                         # counted; RATE slides in
+click_game 250 534              # RATE: bottom + (70, 0)
+wait_for_line "rating: the player is thanked (feedback place: feedback@numbrook.invalid)"
+thanks=$(dialog_window "Numbrook") || fail "no thank-you box"
+check_dialog "$thanks" "Numbrook"
+wait_for_line "dialog picture: $out/pictures/numbrook.png"
+activate "$thanks"
+xdotool key Return
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the game ended after the thank-you"
+kill "$pid"
+set +e; wait "$pid"; set -e
+kill "$wm" 2>/dev/null || true
+echo "RATE thanked the player and named the place for feedback"
