@@ -3,6 +3,8 @@
 // from its edge part way, both on the screen's pixels and in the scene graph.
 #include "tests/game/screens/ScreenFixture.h"
 
+#include "tests/engine/SdlEvents.h"
+
 #include <cmath>
 
 namespace {
@@ -15,22 +17,8 @@ class DragPreview : public screentest::ScreenTest {
 protected:
     // Window pixels (y downwards) of a world point; one pixel per point here.
     static void mouse(Uint32 type, eng::Vec2 world) {
-        SDL_Event e{};
-        e.type = type;
-        const int x = static_cast<int>(std::lround(world.x));
-        const int y = static_cast<int>(std::lround(640 - world.y));
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.x = x;
-            e.button.y = y;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        ASSERT_TRUE(nbtest::pushMouse(type, static_cast<int>(std::lround(world.x)),
+                                      static_cast<int>(std::lround(640 - world.y))));
     }
     // The mouse pressed at `from` and moved by `by` in steps of 2 points, one frame each.
     void slowDrag(eng::Vec2 from, eng::Vec2 by) {
