@@ -5,7 +5,7 @@
 # host's entry points and the engine's hooks; the exit prompt is answered "Leave", and the
 # process ends by itself with code 0. Then the game itself under a window manager (openbox):
 # the exit prompt and the About box are titled "Numbrook" with the game's icon, undecorated,
-# centred over the game's window, which takes no click while the prompt is open; Escape on
+# transient for the game's window and centred over it, which takes no click while the prompt is open; Escape on
 # the prompt stays, Escape closes the About box, and Enter on the prompt leaves. Last, RATE
 # after a counted game thanks the player and names NB_FEEDBACK_PLACE.
 #   desktop_host_e2e.sh BUILD_DIR OUT_DIR
@@ -120,6 +120,8 @@ absolute() {
 check_dialog() { # id name
   xprop -id "$1" WM_NAME | grep -qF "\"$2\"" || fail "dialog \"$2\": title $(xprop -id "$1" WM_NAME)"
   xprop -id "$1" _NET_WM_ICON | grep -q "Icon (" || fail "dialog \"$2\" has no icon"
+  [ "$(printf '%d' "$(xprop -id "$1" WM_TRANSIENT_FOR | awk '{ print $NF }')")" -eq "$(printf '%d' "$game")" ] ||
+    fail "dialog \"$2\" is not the game window's own: $(xprop -id "$1" WM_TRANSIENT_FOR)"
   xprop -id "$1" _MOTIF_WM_HINTS | grep -qE "= 0x[0-9a-f]+, 0x[0-9a-f]+, 0x0," || fail "dialog \"$2\" is framed: $(xprop -id "$1" _MOTIF_WM_HINTS)"
   local g d; g=($(absolute "$game")) d=($(absolute "$1"))
   local dx=$(( (d[0] + d[2] / 2) - (g[0] + g[2] / 2) )) dy=$(( (d[1] + d[3] / 2) - (g[1] + g[3] / 2) ))
@@ -132,6 +134,7 @@ activate "$game"
 xdotool key Escape
 wait_for_line "exit prompt shown"
 prompt=$(dialog_window "Numbrook") || fail "no exit prompt"
+wait_for_line 'dialog "Numbrook" is the game window'"'"'s own'
 check_dialog "$prompt" "Numbrook"
 # A click on PLAY while the prompt is open reaches nothing: no game starts (its banner call).
 banners=$(count "AdManager.hideBannerAd")
@@ -150,6 +153,7 @@ activate "$game"
 click_game 310 50   # the "more" button, top right
 wait_for_line "About box shown"
 about=$(dialog_window "About Numbrook") || fail "no About box"
+wait_for_line 'dialog "About Numbrook" is the game window'"'"'s own'
 check_dialog "$about" "About Numbrook"
 wait_for_line "dialog picture: $out/pictures/about-numbrook.png"
 [ -s "$out/pictures/about-numbrook.png" ] || fail "no picture of the About box"
@@ -196,6 +200,7 @@ sleep 3                         # counted; RATE slides in
 click_game 250 534              # RATE: bottom + (70, 0)
 wait_for_line "rating: the player is thanked (feedback place: feedback@numbrook.invalid)"
 thanks=$(dialog_window "Numbrook") || fail "no thank-you box"
+wait_for_line 'dialog "Numbrook" is the game window'"'"'s own'
 check_dialog "$thanks" "Numbrook"
 wait_for_line "dialog picture: $out/pictures/numbrook.png"
 activate "$thanks"

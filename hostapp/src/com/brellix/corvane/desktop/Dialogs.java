@@ -72,6 +72,18 @@ public final class Dialogs {
     /** Time for a shown dialog to be drawn before its picture is taken. */
     private static final int PICTURE_DELAY_MS = 400;
 
+    // AWT's native interface, through which the library makes a dialog the game window's own.
+    private static final boolean jawtLoaded = loadJawt();
+
+    private static boolean loadJawt() {
+        try {
+            java.lang.System.loadLibrary("jawt");
+            return true;
+        } catch (UnsatisfiedLinkError | SecurityException e) {
+            return false; // a headless JVM has none: the dialogs then only stay on top
+        }
+    }
+
     private static JDialog indicator;   // AWT event thread only
     private static JLabel indicatorText;
     private static Font baseFont;       // AWT event thread only, once loaded
@@ -168,7 +180,6 @@ public final class Dialogs {
         dialog.setUndecorated(true);
         dialog.setResizable(false);
         dialog.setIconImages(icons());
-        dialog.setAlwaysOnTop(true);
         // Only a button closes it: the window manager's close counts as the cancelling one.
         dialog.setDefaultCloseOperation(WindowConstants.DO_NOTHING_ON_CLOSE);
         dialog.addWindowListener(new WindowAdapter() {
@@ -282,6 +293,17 @@ public final class Dialogs {
         dialog.pack();
         place(dialog, game);
         Engine.dialogOpened();
+        // NOTE: once it is open: AWT writes its own (empty) owner hint while it maps the window.
+        dialog.addWindowListener(new WindowAdapter() {
+            @Override
+            public void windowOpened(WindowEvent e) {
+                // The window manager keeps the game's own dialog over the game alone.
+                // NOTE: no always-on-top change after this: AWT would clear the hint again.
+                boolean owned = ownedByGame(dialog);
+                if (!owned) dialog.setAlwaysOnTop(true);
+                Host.log("dialog \"%s\" %s", dialog.getTitle(), owned ? "is the game window's own" : "stays above every window");
+            }
+        });
         dialog.setVisible(true);
         dialog.toFront();
         focus.requestFocusInWindow();
@@ -311,6 +333,16 @@ public final class Dialogs {
         });
         later.setRepeats(false);
         later.start();
+    }
+
+    /** The dialog made the game window's own; false (it stays above every window) when not. */
+    private static boolean ownedByGame(JDialog dialog) {
+        if (!jawtLoaded) return false;
+        try {
+            return Engine.makeDialogOfGame(dialog);
+        } catch (UnsatisfiedLinkError e) {
+            return false;
+        }
     }
 
     /** Centred over the game's window when its place is known, else on the screen. */

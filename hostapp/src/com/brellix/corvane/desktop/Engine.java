@@ -31,6 +31,12 @@ final class Engine {
      */
     static native int[] windowBounds();
 
+    /**
+     * Makes the shown dialog the game window's own (transient for it) in the window manager's
+     * eyes. False when that cannot be done (no X11 window, no AWT native interface).
+     */
+    static native boolean makeDialogOfGame(java.awt.Window dialog);
+
     /** The writable folder, ending in "/". */
     static native String writablePath();
 
