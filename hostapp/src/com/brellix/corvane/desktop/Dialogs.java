@@ -72,15 +72,18 @@ public final class Dialogs {
     /** Time for a shown dialog to be drawn before its picture is taken. */
     private static final int PICTURE_DELAY_MS = 400;
 
-    // AWT's native interface, through which the library makes a dialog the game window's own.
-    private static final boolean jawtLoaded = loadJawt();
+    /** AWT's native interface, through which the library makes a dialog the game window's own. */
+    private static final class Jawt {
+        static final boolean loaded = load();
 
-    private static boolean loadJawt() {
-        try {
-            java.lang.System.loadLibrary("jawt");
-            return true;
-        } catch (UnsatisfiedLinkError | SecurityException e) {
-            return false; // a headless JVM has none: the dialogs then only stay on top
+        private static boolean load() {
+            try {
+                java.lang.System.loadLibrary("jawt");
+                return true;
+            } catch (UnsatisfiedLinkError | SecurityException e) {
+                Host.warn("no AWT native interface (%s): the dialogs stay above every window", e.getMessage());
+                return false;
+            }
         }
     }
 
@@ -337,7 +340,7 @@ public final class Dialogs {
 
     /** The dialog made the game window's own; false (it stays above every window) when not. */
     private static boolean ownedByGame(JDialog dialog) {
-        if (!jawtLoaded) return false;
+        if (!Jawt.loaded) return false;
         try {
             return Engine.makeDialogOfGame(dialog);
         } catch (UnsatisfiedLinkError e) {
