@@ -55,9 +55,12 @@ public final class Launcher {
             onDestroy();
             runEnded.countDown();
         }
-        // NOTE: an exit, not a return: the AWT threads of a dialog shown once would keep the
-        // JVM alive after the game has ended.
-        java.lang.System.exit(code);
+        // NOTE: not System.exit: the JVM's own exit waits up to 300 ms for threads that sit in
+        // native code (AWT's toolkit thread once a dialog was shown), and longer for a busy
+        // compiler thread. Everything is saved and closed by now, so the process ends at once.
+        java.lang.System.out.flush();
+        java.lang.System.err.flush();
+        Engine.exitProcess(code);
     }
 
     /**
