@@ -13,7 +13,14 @@ namespace nbdemo {
 namespace {
 
 const char* kUsage = "usage: numbrook [--demo engine|ui] [--size WxH] [--pixels-per-point F] "
-                     "[--data-dir DIR] [--headless] [--frames N] [--screenshot FILE] [--verbose]";
+                     "[--data-dir DIR] [--fullscreen] [--headless] [--frames N] [--screenshot FILE] [--verbose]";
+
+// The game's window: its title, its class (which a desktop's menu entry names in
+// StartupWMClass), its icon, and the bands in the game's background colour.
+const char* kGameTitle = "Numbrook";
+const char* kWindowClass = "numbrook";
+const char* kWindowIcon = "numbrook-icon.png";
+const unsigned kBandColor = 0xd8e2e7; // 216, 226, 231
 
 bool fail(const std::string& error) {
     eng::logPrint(eng::LogPriority::Error, "numbrook", "%s", error.c_str());
@@ -40,6 +47,13 @@ bool parseDemoCommandLine(int argc, const char* const* argv, DemoLaunch& launch)
     std::string error;
     if (!eng::parseRunOptions(static_cast<int>(engineArgs.size()), engineArgs.data(), launch.options, error))
         return fail(error);
+    launch.options.windowClass = kWindowClass;
+    launch.options.windowIcon = kWindowIcon;
+    // The demos keep the names and the black background they give their windows.
+    if (demo.empty()) {
+        launch.options.windowTitle = kGameTitle;
+        launch.options.bandColor = kBandColor;
+    }
     if (demo.empty())
         launch.app.reset(); // the program's own application: the caller makes it
     else if (demo == "engine")

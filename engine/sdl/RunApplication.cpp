@@ -167,6 +167,7 @@ int run(Application& app, const RunOptions& options) {
     // close already did so; the hook runs once. Like a frame, it may not end the run.
     if (surface->isQuitRequested()) {
         // The window goes at once; saving and closing down follow unseen.
+        surface->saveWindowPlacement();
         if (SDL_Window* window = surface->getWindow()) SDL_HideWindow(window);
         try {
             surface->enterBackground();

@@ -27,7 +27,7 @@ settings() { cat "$data/settings.json" 2>/dev/null || true; }
 #    Window pixels: 360 x 640 on a 320 x 568.9 design, 1.125 pixels per point.
 LD_PRELOAD="${NB_HOST_PRELOAD:-}" "$host" --size 360x640 --data-dir "$data" --verbose >"$log" 2>&1 &
 pid=$!
-wid=$(window_named "Kobalt") || fail "no game window"
+wid=$(window_named "Numbrook") || fail "no game window"
 sleep 2
 xdotool mousemove --window "$wid" 180 499 click 1     # Play, at (0.5, 0.22) of the window
 sleep 1
@@ -67,7 +67,7 @@ move_then_signal() { # signal
   env --default-signal=INT LD_PRELOAD="${NB_HOST_PRELOAD:-}" "$host" --size 360x640 --data-dir "$data" \
     --verbose >>"$log" 2>&1 &
   pid=$!
-  wid=$(window_named "Kobalt") || fail "no game window ($1 case)"
+  wid=$(window_named "Numbrook") || fail "no game window ($1 case)"
   sleep 3
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
   for key in Left Down Right Up; do xdotool key --window "$wid" "$key"; sleep 0.4; done
