@@ -81,7 +81,8 @@ std::string placementPath() { return FileUtils::getInstance()->getWritablePath()
 bool loadPlacement(WindowPlacement& out) {
     std::vector<uint8_t> bytes;
     const std::string path = placementPath();
-    if (!FileUtils::readFileAt(path, bytes)) return false; // none yet
+    if (!FileUtils::getInstance()->isFileExist(path)) return false; // none yet
+    if (!FileUtils::readFileAt(path, bytes)) return false;          // logged
     const RunOptions& o = runOptions();
     WindowPlacement p;
     if (!parseWindowPlacement(std::string(bytes.begin(), bytes.end()), p)) {
