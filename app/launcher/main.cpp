@@ -1,6 +1,6 @@
 // Native launcher: process start-up only. Parses the command line, makes the
 // application object (the game, or a demo with --demo) and hands both to the engine's run
-// entry in libnumbrook.so.
+// entry in libnumbrook.so. The page's program (built with emscripten) is this same main.
 #include "demo/DemoCommandLine.h"
 #include "engine/sdl/RunApplication.h"
 #include "game/screens/KoAppDelegate.h"
@@ -8,6 +8,7 @@
 #include <csignal>
 
 namespace {
+#ifndef __EMSCRIPTEN__
 
 const int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 bool g_handled[3] = {false, false, false}; // set before any handler can run
@@ -37,12 +38,15 @@ void installQuitSignals() {
     }
 }
 
+#endif
 } // namespace
 
 int main(int argc, char** argv) {
     nbdemo::DemoLaunch launch;
     if (!nbdemo::parseDemoCommandLine(argc, argv, launch)) return 2;
     if (!launch.app) launch.app = std::make_unique<KoAppDelegate>();
-    installQuitSignals();
+#ifndef __EMSCRIPTEN__
+    installQuitSignals(); // the page has no signals
+#endif
     return eng::runApplication(*launch.app, launch.options);
 }
