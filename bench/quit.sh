@@ -21,6 +21,8 @@ openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+# shellcheck source=tests/support/xwindows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/xwindows.sh"
 export SDL_AUDIODRIVER=dummy NB_ASSET_DIR="${NB_ASSET_DIR:-$build/assets}"
 unset SDL_VIDEODRIVER
 
@@ -35,22 +37,12 @@ time_to_exit() { # program [dialog]
   for _ in $(seq 1 100); do grep -qF "first frame on screen" "$log" && break; sleep 0.05; done
   sleep 1 # the splash gives way to the home screen
   if [ "${2:-}" = dialog ]; then
-    for _ in $(seq 1 100); do
-      dialog=$(xwininfo -name "Numbrook host check" 2>/dev/null | awk '/Window id:/ { print $4 }' || true)
-      [ -n "$dialog" ] && break
-      sleep 0.05
-    done
-    [ -n "$dialog" ] || { kill -9 "$pid"; echo "no dialog from $1" >&2; exit 1; }
+    dialog=$(window_named "Numbrook host check") || { kill -9 "$pid"; echo "no dialog from $1" >&2; exit 1; }
     xdotool windowactivate --sync "$dialog" key Return
     for _ in $(seq 1 100); do grep -qF "dialog check: button" "$log" && break; sleep 0.05; done
     sleep 0.3
   fi
-  for _ in $(seq 1 100); do
-    wid=$(xwininfo -name "Numbrook" 2>/dev/null | awk '/Window id:/ { print $4 }' || true)
-    [ -n "$wid" ] && break
-    sleep 0.05
-  done
-  [ -n "$wid" ] || { kill -9 "$pid"; echo "no window from $1" >&2; exit 1; }
+  wid=$(window_named "Numbrook") || { kill -9 "$pid"; echo "no window from $1" >&2; exit 1; }
   t0=$EPOCHREALTIME
   wmctrl -i -c "$wid"
   wait "$pid" || { echo "$1 ended with an error" >&2; exit 1; }

@@ -39,8 +39,7 @@ protected:
         o.width = w;
         o.height = h;
         o.bandColor = kBand;
-        eng::Surface::setRunOptions(o);
-        surface = eng::Surface::create("test");
+        openSurfaceWith(o);
         ASSERT_NE(surface, nullptr);
         ASSERT_NE(surface->getWindow(), nullptr);
         eng::Scene* scene = eng::Scene::create();
