@@ -26,10 +26,12 @@ namespace eng {
 namespace {
 
 constexpr const char* kTag = "Surface";
+#ifndef __EMSCRIPTEN__
 constexpr const char* kPlacementFile = "window.txt";
 // Room left for the window manager's title bar when the first window is fitted to the desktop.
 constexpr int kTitleBarAllowance = 48;
 constexpr int kMinWindowSide = 120;
+#endif
 
 RunOptions& runOptions() {
     static RunOptions options;
@@ -73,6 +75,7 @@ float pixelsPerPoint() {
     return o.pixelsPerPoint > 0 ? o.pixelsPerPoint : 1;
 }
 
+#ifndef __EMSCRIPTEN__
 int pixelsPerPointCentis() { return int(std::lround(pixelsPerPoint() * 100)); }
 
 std::string placementPath() { return FileUtils::getInstance()->getWritablePath() + kPlacementFile; }
@@ -103,6 +106,7 @@ void fitWithin(int& w, int& h, int maxW, int maxH) {
     w = std::max(1, int(std::floor(w * k)));
     h = std::max(1, int(std::floor(h * k)));
 }
+#endif
 
 } // namespace
 
@@ -136,7 +140,8 @@ Surface* Surface::create(const std::string& title) {
 bool Surface::openWindow(const std::string& title) {
     const RunOptions& o = runOptions();
     // NOTE: SDL's X11 driver reads the class from this variable (not a hint) when the video
-    // subsystem starts; the desktop's menu entry names the class. One set by the user stays.
+    // subsystem starts; the desktop's menu entry names the class. One already set (by the
+    // user, or by the Java host's start script) stays, and the environment is not touched.
     if (!o.windowClass.empty()) setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     _startedVideo = true;
@@ -144,7 +149,9 @@ bool Surface::openWindow(const std::string& title) {
     int w = std::max(1, int(std::lround(o.width * ppp)));
     int h = std::max(1, int(std::lround(o.height * ppp)));
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+#ifndef __EMSCRIPTEN__
     bool fullscreen = o.fullscreen;
+#endif
 
     SurfaceAttributes a;
     if (Application* app = Application::getInstance()) a = app->getSurfaceAttributes();
@@ -234,7 +241,9 @@ bool Surface::openWindow(const std::string& title) {
     _headless = false;
     _clearColor = Color4B(uint8_t((o.bandColor >> 16) & 0xff), uint8_t((o.bandColor >> 8) & 0xff),
                           uint8_t(o.bandColor & 0xff), 255);
+#ifndef __EMSCRIPTEN__
     if (fullscreen || ow != int(_frame.width) || oh != int(_frame.height)) logPicture();
+#endif
     return true;
 }
 
