@@ -10,12 +10,16 @@
 #include "engine/core/Scene.h"
 #include "engine/core/WindowPlacement.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -163,6 +167,63 @@ TEST_F(WindowFitTest, PlacementOfAnotherPictureOrMalformedIsNotTaken) {
         EXPECT_EQ(log.count("window placement"), c.logLines) << c.text;
         nbtest::releaseEngine(surface);
     }
+}
+
+// The application adapts to the pixels the window really has: a dense phone on a small
+// desktop opens scaled down to fit it, and full screen gives the largest frame of its shape.
+TEST_F(WindowFitTest, FirstWindowFitsTheDesktopAndFullScreenAdaptsToIt) {
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_Rect usable{}, display{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    eng::RunOptions o;
+    o.width = 360;
+    o.height = 640;
+    o.pixelsPerPoint = 2; // 720 x 1280, taller than the dummy display
+    openSurfaceWith(o);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(surface->getWindow(), &w, &h);
+    EXPECT_LT(h, usable.h);
+    EXPECT_LE(w, usable.w);
+    EXPECT_NEAR(double(w) / h, 360.0 / 640, 0.01);
+    EXPECT_EQ(surface->getFrameSizeInPixels(), eng::Size(float(w), float(h)));
+    nbtest::releaseEngine(surface);
+
+    o.pixelsPerPoint = 1;
+    o.fullscreen = true;
+    openSurfaceWith(o);
+    EXPECT_TRUE(surface->isFullscreen());
+    const float k = std::min(display.w / 360.0f, display.h / 640.0f);
+    EXPECT_EQ(surface->getFrameSizeInPixels(), eng::Size(std::round(360 * k), std::round(640 * k)));
+}
+
+// F11 belongs to the window (full screen on, then off); Escape still reaches the game.
+TEST_F(WindowFitTest, F11TogglesFullScreenAndEscapeStaysTheBackKey) {
+    openWindow(40, 30);
+    std::vector<eng::KeyCode> keys;
+    auto* listener = eng::EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](eng::KeyCode k, eng::Event*) { keys.push_back(k); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, eng::Director::getInstance()->getRunningScene());
+    auto press = [](SDL_Keycode sym) {
+        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = sym;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+        }
+    };
+    press(SDLK_F11);
+    surface->pollInput();
+    EXPECT_TRUE(surface->isFullscreen());
+    press(SDLK_F11);
+    press(SDLK_ESCAPE);
+    surface->pollInput();
+    EXPECT_FALSE(surface->isFullscreen());
+    ASSERT_EQ(keys.size(), 1u) << "F11 is not the game's";
+    EXPECT_EQ(keys[0], eng::KeyCode::Back);
 }
 
 TEST(WindowPlacement, FormatsAndParsesBack) {
