@@ -49,19 +49,18 @@ bool parseDemoCommandLine(int argc, const char* const* argv, DemoLaunch& launch)
         return fail(error);
     launch.options.windowClass = kWindowClass;
     launch.options.windowIcon = kWindowIcon;
-    // The demos keep the names and the black background they give their windows.
     if (demo.empty()) {
+        // The demos keep the names and the black background they give their windows.
         launch.options.windowTitle = kGameTitle;
         launch.options.bandColor = kBandColor;
-    }
-    if (demo.empty())
         launch.app.reset(); // the program's own application: the caller makes it
-    else if (demo == "engine")
+    } else if (demo == "engine") {
         launch.app = std::make_unique<DemoApplication>();
-    else if (demo == "ui")
+    } else if (demo == "ui") {
         launch.app = std::make_unique<UiDemoApplication>();
-    else
+    } else {
         return fail("unknown demo \"" + demo + "\"");
+    }
     return true;
 }
 
