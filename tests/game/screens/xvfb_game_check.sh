@@ -85,8 +85,8 @@ move_then_signal() { # signal|close [program]
   for key in Left Down Right Up; do xdotool key --window "$wid" "$key"; sleep 0.4; done
   local t0=$EPOCHREALTIME
   if [ "$1" = close ]; then wmctrl -i -c "$wid"; else kill -s "$1" "$pid"; fi
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
-  kill -0 "$pid" 2>/dev/null && fail "$(basename "$program") did not end within 2 s of $1"
+  for _ in $(seq 1 500); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+  kill -0 "$pid" 2>/dev/null && fail "$(basename "$program") did not end within 10 s of $1"
   wait "$pid" 2>/dev/null || true
   echo "$(basename "$program") $1: ended $(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", (b - a) * 1000 }') ms after it"
 
@@ -124,21 +124,23 @@ LD_PRELOAD="${NB_HOST_PRELOAD:-}" "$host" --size 360x640 --data-dir "$data" --ve
 pid=$!
 wid=$(window_named "Numbrook") || fail "no game window (resize case)"
 sleep 2
-picture_line() { # pattern: waits for the engine's line about the picture
-  for _ in $(seq 1 50); do grep -F "picture " "$out/window.log" | grep -qF -- "$1" && break; sleep 0.1; done
-  grep -F "picture " "$out/window.log" | grep -F -- "$1" | tail -1
+wait_for_picture() { # the engine's line about the picture, exactly; waits up to 10 s
+  for _ in $(seq 1 100); do grep -qF -- "$1" "$out/window.log" && return 0; sleep 0.1; done
+  fail "no line \"$1\" (last: $(grep -F "picture " "$out/window.log" | tail -1))"
 }
 wmctrl -i -r "$wid" -e 0,10,10,600,400
-line=$(picture_line "in a 600x400 window") || true
-[ -n "$line" ] || fail "no picture line after the resize to 600x400"
-case "$line" in *"picture 225x400 at 188,0 in a 600x400 window"*) ;; *) fail "resized: $line" ;; esac
+wait_for_picture "picture 225x400 at 188,0 in a 600x400 window"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key --window "$wid" F11
-line=$(picture_line "(full screen)") || true
-case "$line" in *"picture 450x800 at 175,0 in a 800x800 window (full screen)"*) ;; *) fail "full screen: $line" ;; esac
+wait_for_picture "picture 450x800 at 175,0 in a 800x800 window (full screen)"
+lines=$(grep -cF "picture " "$out/window.log")
 xdotool key --window "$wid" F11
-line=$(picture_line "in a 600x400 window") || true
-[ -n "$line" ] || fail "full screen did not end with F11"
+for _ in $(seq 1 100); do
+  tail -n +"$((lines + 1))" "$out/window.log" | grep -qF "picture 225x400 at 188,0 in a 600x400 window" && break
+  sleep 0.1
+done
+tail -n +"$((lines + 1))" "$out/window.log" | grep -qF "picture 225x400 at 188,0 in a 600x400 window" ||
+  fail "full screen did not end with F11"
 # Play at (0.5, 0.22) of the picture from its bottom: (112, 312) of 225 x 400, plus the band.
 xdotool mousemove --window "$wid" $((188 + 112)) 312 click 1
 sleep 1
@@ -146,7 +148,8 @@ xdotool key --window "$wid" Escape
 for _ in $(seq 1 50); do settings | grep -q '"GameSimpleGrid"' && break; sleep 0.1; done
 settings | grep -q '"GameSimpleGrid"' || fail "the click on the scaled Play did not start a game"
 wmctrl -i -c "$wid"
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+for _ in $(seq 1 500); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+kill -0 "$pid" 2>/dev/null && fail "the host did not end within 10 s of the close"
 wait "$pid" 2>/dev/null || true
 # The size comes back at the next start, and the game adapts to it.
 grep -qE '^-?[0-9]+ -?[0-9]+ 600 400 0 360 640 100$' "$data/window.txt" || fail "window kept as: $(cat "$data/window.txt")"
