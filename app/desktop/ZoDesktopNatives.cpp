@@ -32,6 +32,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -200,6 +202,11 @@ JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_restoreDefaultSig
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+}
+
+JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_exitProcess(JNIEnv*, jclass, jint code) {
+    std::fflush(nullptr);
+    std::_Exit(int(code));
 }
 
 JNIEXPORT jfloatArray JNICALL Java_com_brellix_corvane_desktop_Engine_windowSize(JNIEnv* env, jclass) {

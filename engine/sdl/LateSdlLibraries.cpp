@@ -33,13 +33,14 @@ enum {
     kMixPlaying,
     kMixVolume,
     kMixSetPanning,
+    kMixSetPostMix,
     kMixCount
 };
 const char* const kMixNames[kMixCount] = {
     "Mix_Init",       "Mix_Quit",          "Mix_OpenAudio",   "Mix_CloseAudio", "Mix_QuerySpec",
     "Mix_AllocateChannels", "Mix_ReserveChannels", "Mix_LoadWAV", "Mix_FreeChunk", "Mix_GetChunk",
     "Mix_PlayChannel", "Mix_HaltChannel",  "Mix_Pause",       "Mix_Paused",     "Mix_Resume",
-    "Mix_Playing",    "Mix_Volume",        "Mix_SetPanning"};
+    "Mix_Playing",    "Mix_Volume",        "Mix_SetPanning",  "Mix_SetPostMix"};
 void* g_mixSlots[kMixCount];
 
 eng::LateLibrary& mixer() {
@@ -57,8 +58,8 @@ eng::LateLibrary& ttf() {
     return lib;
 }
 
-enum { kImgLoadRW, kImgSavePNG, kImgCount };
-const char* const kImgNames[kImgCount] = {"IMG_Load_RW", "IMG_SavePNG"};
+enum { kImgLoad, kImgLoadRW, kImgSavePNG, kImgCount };
+const char* const kImgNames[kImgCount] = {"IMG_Load", "IMG_Load_RW", "IMG_SavePNG"};
 void* g_imgSlots[kImgCount];
 
 eng::LateLibrary& image() {
@@ -134,6 +135,13 @@ ENG_FORWARDER SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const 
                          fg, wrapLength);
 }
 
+ENG_FORWARDER void Mix_SetPostMix(void(SDLCALL* mixFunc)(void* udata, Uint8* stream, int len), void* arg) {
+    ENG_LATE_CALL_IF_LOADED(mixer(), kMixSetPostMix, Mix_SetPostMix, mixFunc, arg);
+}
+
+ENG_FORWARDER SDL_Surface* IMG_Load(const char* file) {
+    return ENG_LATE_CALL(image(), kImgLoad, IMG_Load, failWithNull<SDL_Surface>(), file);
+}
 ENG_FORWARDER SDL_Surface* IMG_Load_RW(SDL_RWops* src, int freesrc) {
     if (!image().load()) {
         if (src && freesrc) SDL_RWclose(src);

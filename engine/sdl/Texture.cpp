@@ -13,6 +13,7 @@
 #endif
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -79,37 +80,52 @@ Texture* Texture::createWithSurface(SDL_Surface* surface) {
     return t;
 }
 
-Texture* Texture::createWithFile(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!FileUtils::readFileAt(path, bytes)) return nullptr; // logged with the file's name
+SDL_Surface* Texture::decodeImage(const std::vector<uint8_t>& bytes, const std::string& path, std::string& error) {
+    char text[512];
     // NOTE: the decoders allocate whatever the header declares, and some fail badly on a
     // huge size; the size is checked on the very bytes that are then decoded.
     ImageHeader header;
     if (!header.read(bytes.data(), bytes.size())) {
-        ENG_WARN(kTag, "cannot load image '%s': not a PNG, JPEG, GIF, BMP, QOI or WebP picture, or its header is damaged",
-                 path.c_str());
+        std::snprintf(text, sizeof text,
+                      "cannot load image '%s': not a PNG, JPEG, GIF, BMP, QOI or WebP picture, or its header is damaged",
+                      path.c_str());
+        error = text;
         return nullptr;
     }
     if (!header.isWithinLimits()) {
-        ENG_WARN(kTag, "refused image '%s': the %s declares %lld x %lld pixels (at most %lld per side, %lld in all)",
-                 path.c_str(), header.format, static_cast<long long>(header.width),
-                 static_cast<long long>(header.height), static_cast<long long>(ImageHeader::kMaxSide),
-                 static_cast<long long>(ImageHeader::kMaxPixels));
+        std::snprintf(text, sizeof text,
+                      "refused image '%s': the %s declares %lld x %lld pixels (at most %lld per side, %lld in all)",
+                      path.c_str(), header.format, static_cast<long long>(header.width),
+                      static_cast<long long>(header.height), static_cast<long long>(ImageHeader::kMaxSide),
+                      static_cast<long long>(ImageHeader::kMaxPixels));
+        error = text;
         return nullptr;
     }
-    std::string error;
+    std::string why;
     SDL_Surface* surface = nullptr;
 #ifndef __EMSCRIPTEN__
     if (std::strcmp(header.format, "PNG") == 0) {
-        surface = decodePng(bytes, error);
+        surface = decodePng(bytes, why);
     } else
 #endif
     {
         surface = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-        if (!surface) error = IMG_GetError();
+        if (!surface) why = IMG_GetError();
     }
     if (!surface) {
-        ENG_WARN(kTag, "cannot load image '%s': %s", path.c_str(), error.c_str());
+        std::snprintf(text, sizeof text, "cannot load image '%s': %s", path.c_str(), why.c_str());
+        error = text;
+    }
+    return surface;
+}
+
+Texture* Texture::createWithFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::readFileAt(path, bytes)) return nullptr; // logged with the file's name
+    std::string error;
+    SDL_Surface* surface = decodeImage(bytes, path, error);
+    if (!surface) {
+        ENG_WARN(kTag, "%s", error.c_str());
         return nullptr;
     }
     Texture* t = createWithSurface(surface);

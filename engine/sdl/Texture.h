@@ -5,7 +5,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -21,6 +23,9 @@ public:
     // naming the file when it is missing, of another format, cannot be decoded, or
     // declares a size beyond ImageHeader's limits (checked before decoding).
     static Texture* createWithFile(const std::string& path);
+    // The same decoding of a file's bytes into a new RGBA32 surface, without logging: null
+    // and the line createWithFile would log in `error`. `path` only names the file.
+    static SDL_Surface* decodeImage(const std::vector<uint8_t>& bytes, const std::string& path, std::string& error);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
