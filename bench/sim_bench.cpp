@@ -1,0 +1,156 @@
+// numbrook-sim's speed, each case beside its baseline in the same process:
+//   - RulesBoard vs PlainRules: committed moves per second of the rules board (and its
+//     player) against the plain reference (bench/PlainRules.h), the same seeded games, one
+//     thread. Pin it: taskset -c 2 build/rel/sim_bench
+//   - RulesOnThreads/N vs RulesOnOneThread/N: the same batch of games on N threads and on
+//     one; the time ratio is 1 / the speed-up. Give it N cores: taskset -c 0-7.
+//   - Expectimax/D: moves per second at look-ahead D, beside greedy on the rules board.
+// The real board's moves per second are in rules_bench.
+#include "bench/PlainRules.h"
+#include "bench/RatioReporter.h"
+#include "game/rules/KoRulesBoard.h"
+#include "game/rules/KoRulesPlayer.h"
+#include "game/rules/KoSeededRandomSource.h"
+#include "tools/sim/SimRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Moves, game after game from seed 1 on, until the loop ends.
+template <class Play>
+void playMoves(benchmark::State& state, Play&& play) {
+    long moves = 0;
+    for (auto _ : state)
+        moves += play();
+    state.SetItemsProcessed(moves);
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+}
+
+// One move per iteration on the rules board, restarting each game that ends.
+struct RulesGames {
+    RulesGames(KoPlayPolicy policy, int depth) : policy(policy), depth(depth), board(random) { restart(); }
+    void restart() {
+        ++seed;
+        random.reseed(seed);
+        board.startGame();
+        player = KoRulesPlayer(policy, seed, depth);
+    }
+    long operator()() {
+        const int d = player.chooseDirection(board);
+        if (d < 0 || !board.move(d) || board.isFinished()) {
+            restart();
+            return d < 0 ? 0 : 1;
+        }
+        return 1;
+    }
+    KoPlayPolicy policy;
+    int depth;
+    uint64_t seed = 0;
+    KoSeededRandomSource random;
+    KoRulesBoard board;
+    KoRulesPlayer player{KoPlayPolicy::Random, 0};
+};
+
+struct PlainGames {
+    explicit PlainGames(nbbench::PlainRules::Policy policy) : policy(policy), game(1, policy) {}
+    long operator()() {
+        if (game.playOne() && !game.finished) return 1;
+        const long counted = game.finished ? 1 : 0;
+        game = nbbench::PlainRules(++seed, policy);
+        return counted;
+    }
+    nbbench::PlainRules::Policy policy;
+    uint64_t seed = 1;
+    nbbench::PlainRules game;
+};
+
+void BM_RulesBoard_Random(benchmark::State& state) {
+    RulesGames games(KoPlayPolicy::Random, 1);
+    playMoves(state, games);
+}
+void BM_PlainRules_Random(benchmark::State& state) {
+    PlainGames games(nbbench::PlainRules::Random);
+    playMoves(state, games);
+}
+void BM_RulesBoard_Greedy(benchmark::State& state) {
+    RulesGames games(KoPlayPolicy::Greedy, 1);
+    playMoves(state, games);
+}
+void BM_PlainRules_Greedy(benchmark::State& state) {
+    PlainGames games(nbbench::PlainRules::Greedy);
+    playMoves(state, games);
+}
+
+void BM_Expectimax(benchmark::State& state) {
+    RulesGames games(KoPlayPolicy::Expectimax, static_cast<int>(state.range(0)));
+    playMoves(state, games);
+}
+void BM_GreedyBeside(benchmark::State& state) {
+    RulesGames games(KoPlayPolicy::Greedy, 1);
+    playMoves(state, games);
+}
+
+// A batch of whole games through the simulator's runner.
+void runBatch(benchmark::State& state, int threads) {
+    nbsim::Settings s;
+    s.policies = {KoPlayPolicy::Greedy};
+    s.threads = threads;
+    s.games = 64 * state.range(0);
+    long moves = 0;
+    for (auto _ : state) {
+        std::vector<nbsim::GameResult> results;
+        std::vector<double> seconds;
+        nbsim::runGames(s, results, seconds, nullptr);
+        for (const nbsim::GameResult& r : results)
+            moves += r.moves;
+        ++s.seed; // other games each time, the same ones for both cases
+    }
+    state.SetItemsProcessed(moves);
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+}
+void BM_RulesOnThreads(benchmark::State& state) { runBatch(state, static_cast<int>(state.range(0))); }
+void BM_RulesOnOneThread(benchmark::State& state) { runBatch(state, 1); }
+
+// The plain reference and the rules board must play the same games, or the comparison
+// means nothing.
+bool sameGames() {
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        for (auto policy : {nbbench::PlainRules::Random, nbbench::PlainRules::Greedy}) {
+            nbbench::PlainRules plain(seed, policy);
+            while (plain.playOne()) {
+            }
+            const nbsim::GameResult r = nbsim::playRulesGame(
+                policy == nbbench::PlainRules::Random ? KoPlayPolicy::Random : KoPlayPolicy::Greedy, 1, seed, 0);
+            if (r.score != plain.score()) {
+                std::fprintf(stderr, "sim_bench: seed %llu plays differently on the plain reference\n",
+                             static_cast<unsigned long long>(seed));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+BENCHMARK(BM_RulesBoard_Random)->Repetitions(5);
+BENCHMARK(BM_PlainRules_Random)->Repetitions(5);
+BENCHMARK(BM_RulesBoard_Greedy)->Repetitions(5);
+BENCHMARK(BM_PlainRules_Greedy)->Repetitions(5);
+BENCHMARK(BM_Expectimax)->Arg(1)->Arg(2)->Arg(3)->Repetitions(3);
+BENCHMARK(BM_GreedyBeside)->Arg(1)->Arg(2)->Arg(3)->Repetitions(3);
+BENCHMARK(BM_RulesOnThreads)->Arg(2)->Arg(4)->Arg(8)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RulesOnOneThread)->Arg(2)->Arg(4)->Arg(8)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (!sameGames()) return 1;
+    return nbbench::runWithRatios(argc, argv,
+                                  {{"BM_RulesBoard_Random", "BM_PlainRules_Random"},
+                                   {"BM_RulesBoard_Greedy", "BM_PlainRules_Greedy"},
+                                   {"BM_Expectimax", "BM_GreedyBeside"},
+                                   {"BM_RulesOnThreads", "BM_RulesOnOneThread"}});
+}
