@@ -163,6 +163,7 @@ void KoGameView::viewInit() {
         grid->load();
     else
         grid->startGame();
+    recorder.begin(*grid);
 }
 
 // --- board events --------------------------------------------------------------------------
@@ -182,6 +183,7 @@ void KoGameView::addScore() {
 }
 
 void KoGameView::outOfMove() {
+    recorder.end(*grid);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     const eng::Vec2 top = topAnchor();
     playEffectSound("out-of-moves.mp3");
@@ -307,7 +309,7 @@ void KoGameView::onTouchEnded(eng::Touch*, eng::Event*) {
     isSliding = false;
     const auto direction = static_cast<KoGrid::EScreenSlideDirection>(slideDirection);
     if (distanceAlong(slideDirection) > kCommitDistance)
-        grid->slideScreenComplete(direction);
+        commitSlide(direction);
     else
         grid->slideScreenFail();
 }
@@ -331,7 +333,13 @@ void KoGameView::onKeyPressed(eng::KeyCode code, eng::Event* event) {
     const auto d = static_cast<KoGrid::EScreenSlideDirection>(direction);
     grid->slideScreenBegin(d);
     grid->slideScreenMoving(d, kKeySwipeDistance);
-    grid->slideScreenComplete(d);
+    commitSlide(d);
+}
+
+void KoGameView::commitSlide(int direction) {
+    recorder.beforeCommit(*grid);
+    grid->slideScreenComplete(static_cast<KoGrid::EScreenSlideDirection>(direction));
+    recorder.afterCommit(*grid, direction);
 }
 
 void KoGameView::onKeyReleased(eng::KeyCode code, eng::Event* event) {
@@ -364,6 +372,7 @@ void KoGameView::onRestart(eng::Ref*) {
     playEffectSound("button-all.mp3");
     playEffectSound("button-start-tryagain-tutorial.mp3");
     grid->restartGame();
+    if (!isTutorial) recorder.begin(*grid);
 }
 
 void KoGameView::onReplay(eng::Ref*) {
@@ -381,6 +390,7 @@ void KoGameView::onReplay(eng::Ref*) {
     if (scoreLabel) scoreLabel->setString("");
     if (scoreBox) scoreBox->setVisible(false);
     grid->restartGame();
+    if (!isTutorial) recorder.begin(*grid);
 }
 
 void KoGameView::onRate(eng::Ref*) {

@@ -6,6 +6,7 @@
 // KoHomeView; engine sprites, actions, settings store; host/ZoOSInterface.h (ads).
 #pragma once
 
+#include "game/rules/KoGameRecorder.h"
 #include "game/rules/KoGridDelegate.h"
 #include "ui/LuView.h"
 
@@ -96,6 +97,8 @@ private:
     void onReplay(eng::Ref* sender);
     void onRate(eng::Ref* sender);
     float distanceAlong(int direction) const;
+    // Commits the slide, recorded in the game's record.
+    void commitSlide(int direction);
     void sendOutOfMovesLabelAway();
     void tutorialTileEnters(int value, int direction);
     void tutorialTileEntersAt(int value, int x, int y, int direction);
@@ -128,4 +131,5 @@ private:
     eng::Vec2 replayShownPosition, rateShownPosition, replayHiddenPosition, rateHiddenPosition;
     eng::Vec2 nextBoxShownPosition, nextBoxHiddenPosition;
     bool keepsStoredGame = false;
+    KoGameRecorder recorder; // normal games only
 };

@@ -166,6 +166,7 @@ public:
     ~ProgressBar() {
         if (_shown) std::fprintf(stderr, "\r%60s\r", "");
     }
+    bool isTerminal() const { return _terminal; }
     void operator()(long done, long total) {
         if (!_terminal || total <= 0) return;
         if (!_shown && std::chrono::steady_clock::now() - _start < std::chrono::seconds(1)) return;
@@ -250,7 +251,9 @@ int main(int argc, char** argv) {
     bool played = false;
     {
         ProgressBar bar;
-        played = runGames(settings, results, seconds, &problem, [&bar](long done, long total) { bar(done, total); });
+        Progress progress;
+        if (bar.isTerminal()) progress = [&bar](long done, long total) { bar(done, total); };
+        played = runGames(settings, results, seconds, &problem, progress);
     }
     if (!played) {
         std::fprintf(stderr, "numbrook-sim: %s\n", problem.c_str());

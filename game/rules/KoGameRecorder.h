@@ -1,0 +1,48 @@
+// Records the game being played into a KoGameRecord file, line by line as it goes: the
+// starting position when a game begins (new or resumed), one line per committed move, the
+// score at the end. The game view calls it around each commit; for the commit's span it is
+// the game's random source and passes every draw on to the one it stands in for.
+// A file that cannot be written is reported once and recording stops; the game plays on.
+// Depends on: KoGrid, KoTile, KoGameRecord, KoRandomSource, engine Log.
+#pragma once
+
+#include "game/rules/KoGameRecord.h"
+#include "game/rules/KoRandomSource.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+class KoGrid;
+class KoTile;
+
+class KoGameRecorder : public KoRandomSource {
+public:
+    static constexpr const char* kFileName = "game-record.txt";
+
+    // The record file of the game views to come: `path`, or, when empty, kFileName beside
+    // the board's settings store (the saved game).
+    static void setRecordFile(const std::string& path);
+    static const std::string& getRecordFile();
+
+    // A game begins on `grid`: the file is started again with its position.
+    void begin(const KoGrid& grid);
+    // Around the board's slideScreenComplete: the move's draws, and its line when it moved.
+    void beforeCommit(const KoGrid& grid);
+    void afterCommit(const KoGrid& grid, int direction);
+    // The game has ended: the score line.
+    void end(const KoGrid& grid);
+
+    const std::string& getPath() const { return _path; }
+    uint32_t next() override;
+
+private:
+    bool append(const std::string& text, bool truncate);
+
+    std::string _path; // empty: not recording
+    std::chrono::steady_clock::time_point _start;
+    KoRandomSource* _source = nullptr; // during a commit: the source it stands in for
+    std::vector<uint32_t> _draws;
+    KoTile* _hand = nullptr; // the next tile before the commit (compared only)
+    bool _ended = false;
+};
