@@ -32,7 +32,7 @@
 #include "engine/sdl/Surface.h"
 #include "engine/sdl/TextureCache.h"
 
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 #include "tests/engine/HeadlessFixture.h"
 #include "tests/engine/TestFiles.h"
