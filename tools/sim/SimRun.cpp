@@ -2,26 +2,18 @@
 #include "tools/sim/SimRun.h"
 
 #include "game/rules/KoAutoPlayer.h"
-#include "game/rules/KoEffectSound.h"
 #include "game/rules/KoGrid.h"
 #include "game/rules/KoRulesBoard.h"
 #include "game/rules/KoRulesPlayer.h"
 #include "game/rules/KoSeededRandomSource.h"
-#include "game/rules/KoTile.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SettingsStore.h"
+#include "tools/sim/SimSceneBoard.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 namespace nbsim {
 
@@ -69,70 +61,36 @@ void runRules(const Settings& s, KoPlayPolicy policy, GameResult* out, const Pro
 
 bool runScene(const Settings& s, KoPlayPolicy policy, GameResult* out, std::string* problem,
               const Progress& progress, long doneBefore, long total) {
-    eng::FileUtils* files = eng::FileUtils::getInstance();
-    files->setResolutionDirectory("images-small");
-    // Every tile would log each missing file again: say it once and stop.
-    for (const char* name : {KoTile::kBoxFile, KoTile::kNumberFont, KoTile::kScoreFont, KoGrid::kBackgroundFile}) {
-        if (!files->isFileExist(name)) {
-            *problem = std::string("resource ") + name + " not found; build the assets or set NB_ASSET_DIR";
-            return false;
-        }
-    }
-    KoEffectSound::setMuted(true);
-    // The board flushes the store at the end of every game: keep it in memory-backed
-    // storage when there is some, so the disk's sync time is not what gets measured.
-    char dirTemplate[64];
-    std::snprintf(dirTemplate, sizeof dirTemplate, "%s/numbrook-sim-XXXXXX",
-                  std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp");
-    const char* dir = ::mkdtemp(dirTemplate);
-    if (!dir) {
-        *problem = std::string("cannot make a scratch folder: ") + std::strerror(errno);
+    KoSeededRandomSource random(s.seed);
+    SceneBoard board(random);
+    KoGrid* grid = board.getGrid();
+    if (!grid) {
+        *problem = board.getProblem();
         return false;
     }
-    bool ok = true;
-    {
-        eng::SettingsStore store(std::string(dir) + "/settings.json");
-        KoSeededRandomSource random(s.seed);
-        KoRandomSource* previous = KoRandomSource::setCurrent(&random);
-        eng::Director* director = eng::Director::getInstance();
-        eng::Scene* scene = eng::Scene::create();
-        director->runWithScene(scene);
-        KoGrid* grid = KoGrid::createWithColumnAndRowNum(4, 4);
-        if (!grid) {
-            *problem = "cannot create the board";
-            ok = false;
-        } else {
-            grid->setSettingsStore(&store);
-            scene->addChild(grid);
-            auto last = std::chrono::steady_clock::now();
-            for (long i = 0; i < s.games; ++i) {
-                const long index = s.firstGame + i;
-                const uint64_t seed = gameSeed(s.seed, index);
-                random.reseed(seed);
-                grid->restartGame();
-                KoAutoPlayer player(grid, policy, seed);
-                player.setFrameStep(s.frame);
-                GameResult& r = out[i];
-                r.policy = policy;
-                r.game = index;
-                r.seed = seed;
-                r.moves = player.playGame(kMaxMoves);
-                r.finished = grid->isFinishGame();
-                r.score = grid->getFinalScore();
-                r.largest = grid->getMaxValue();
-                if (progress && std::chrono::steady_clock::now() - last > std::chrono::milliseconds(100)) {
-                    last = std::chrono::steady_clock::now();
-                    progress(doneBefore + i + 1, total);
-                }
-            }
-            if (progress) progress(doneBefore + s.games, total);
+    auto last = std::chrono::steady_clock::now();
+    for (long i = 0; i < s.games; ++i) {
+        const long index = s.firstGame + i;
+        const uint64_t seed = gameSeed(s.seed, index);
+        random.reseed(seed);
+        grid->restartGame();
+        KoAutoPlayer player(grid, policy, seed);
+        player.setFrameStep(s.frame);
+        GameResult& r = out[i];
+        r.policy = policy;
+        r.game = index;
+        r.seed = seed;
+        r.moves = player.playGame(kMaxMoves);
+        r.finished = grid->isFinishGame();
+        r.score = grid->getFinalScore();
+        r.largest = grid->getMaxValue();
+        if (progress && std::chrono::steady_clock::now() - last > std::chrono::milliseconds(100)) {
+            last = std::chrono::steady_clock::now();
+            progress(doneBefore + i + 1, total);
         }
-        director->reset();
-        KoRandomSource::setCurrent(previous);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    return ok;
+    if (progress) progress(doneBefore + s.games, total);
+    return true;
 }
 
 } // namespace

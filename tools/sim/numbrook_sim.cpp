@@ -8,6 +8,8 @@
 //                [--depth D] [--board rules|scene] [--threads N] [--frame SECONDS]
 //                [--json FILE] [--csv FILE] [--plot FILE.png]
 //   numbrook-sim merge A.json B.json ... [--json FILE] [--csv FILE] [--plot FILE.png]
+//   numbrook-sim --replay FILE
+#include "tools/sim/SimReplay.h"
 #include "tools/sim/SimReport.h"
 #include "tools/sim/SimRun.h"
 
@@ -36,6 +38,7 @@ void usage(FILE* out) {
                  "                    [--board rules|scene] [--threads N] [--frame SECONDS]\n"
                  "                    [--json FILE] [--csv FILE] [--plot FILE.png]\n"
                  "       numbrook-sim merge A.json B.json ... [--json FILE] [--csv FILE] [--plot FILE.png]\n"
+                 "       numbrook-sim --replay FILE\n"
                  "  --games       complete games to play per policy (default 1000)\n"
                  "  --first-game  index of the first game: a slice of a larger study (default 0)\n"
                  "  --seed        the study's seed; each game's seed comes from it and the game's\n"
@@ -50,7 +53,9 @@ void usage(FILE* out) {
                  "  --frame       scene board: virtual frame length in seconds, at most 0.1 (default 0.1)\n"
                  "  --json, --csv the settings and every game (seed, moves, score, largest tile)\n"
                  "  --plot        a PNG chart of the score distribution and largest tiles (gnuplot)\n"
-                 "  merge         combines the --json files of slices into the report of the whole\n");
+                 "  merge         combines the --json files of slices into the report of the whole\n"
+                 "  --replay      plays a game record (the game writes game-record.txt beside its save)\n"
+                 "                on both boards and prints both end states\n");
 }
 
 bool parseNumber(const char* text, double min, double max, double& value) {
@@ -239,6 +244,14 @@ int mergeMain(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "merge") == 0) return mergeMain(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--replay") == 0) {
+        if (argc != 3) {
+            std::fprintf(stderr, "numbrook-sim: --replay takes one file and nothing else\n");
+            usage(stderr);
+            return 2;
+        }
+        return replayFile(argv[2], stdout);
+    }
     Settings settings;
     Outputs out;
     if (!parseOptions(argc, argv, settings, out)) {
