@@ -15,10 +15,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/JniHelper.h"
+#include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/sdl/RunApplication.h"
 #include "engine/sdl/Surface.h"
 #include "game/screens/KoAppDelegate.h"
+#include "game/screens/KoGameCommandLine.h"
 #include "platform/ZoPlatformLog.h"
 #include "host/ZrJniHelper.h"
 #include "app/desktop/ZoDesktopApplication.h"
@@ -89,8 +91,14 @@ int run(JNIEnv* env, jobjectArray args) {
         words.push_back(ZrJniHelper::jstring2string(word));
         env->DeleteLocalRef(word);
     }
+    std::vector<const char*> all;
+    for (const std::string& w : words) all.push_back(w.c_str());
     std::vector<const char*> argv;
-    for (const std::string& w : words) argv.push_back(w.c_str());
+    std::string error;
+    if (!KoGameCommandLine::take(int(all.size()), all.data(), argv, error)) {
+        eng::logPrint(eng::LogPriority::Error, "numbrook", "%s", error.c_str());
+        return 2;
+    }
 
     nbdemo::DemoLaunch launch;
     if (!nbdemo::parseDemoCommandLine(int(argv.size()), argv.data(), launch)) return 2;
