@@ -13,7 +13,7 @@ namespace nbdemo {
 namespace {
 
 const char* kUsage = "usage: numbrook [--demo engine|ui] [--size WxH] [--pixels-per-point F] "
-                     "[--data-dir DIR] [--headless] [--frames N] [--screenshot FILE] [--verbose] [--record FILE]";
+                     "[--data-dir DIR] [--headless] [--frames N] [--screenshot FILE] [--verbose] [--record FILE] [--replay FILE]";
 
 bool fail(const std::string& error) {
     eng::logPrint(eng::LogPriority::Error, "numbrook", "%s", error.c_str());

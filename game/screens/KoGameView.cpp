@@ -63,6 +63,12 @@ KoGameView* KoGameView::createWithIsTuTorial(bool isTutorial) {
     return eng::finishCreate(view, view->initWithIsTuTorial(isTutorial));
 }
 
+KoGameView* KoGameView::createForReplay(const KoGameRecord& record) {
+    KoGameView* view = new KoGameView();
+    view->replay = std::make_unique<KoGameReplay>(record);
+    return eng::finishCreate(view, view->initWithIsTuTorial(false));
+}
+
 bool KoGameView::initWithIsTuTorial(bool tutorial) {
     isTutorial = tutorial;
     tutorialStep = 0;
@@ -159,11 +165,21 @@ void KoGameView::viewInit() {
         grid->startGame();
         return;
     }
+    if (replay) {
+        // NOTE: a replay records nothing: its record may be the very file it shows.
+        if (!replay->setUp(grid)) grid->startGame();
+        scheduleUpdate();
+        return;
+    }
     if (resumable)
         grid->load();
     else
         grid->startGame();
     recorder.begin(*grid);
+}
+
+void KoGameView::update(float dt) {
+    if (replay && grid) replay->advance(grid, dt);
 }
 
 // --- board events --------------------------------------------------------------------------
@@ -244,7 +260,7 @@ void KoGameView::onExit() {
 }
 
 void KoGameView::forcePause() {
-    if (grid) {
+    if (grid && !replay) {
         if (keepsStoredGame)
             ENG_LOG(kTag, "tutorial board not saved: an unfinished game is kept in the store");
         else
@@ -279,6 +295,7 @@ bool KoGameView::onTouchBegan(eng::Touch* touch, eng::Event*) {
 
 void KoGameView::onTouchMoved(eng::Touch* touch, eng::Event*) {
     touchCurrent = convertTouchToNodeSpace(touch);
+    if (isReplaying()) return;
     if (!isSliding && touchStart.distance(touchCurrent) > kRecogniseDistance) {
         const int direction =
             directionOfAngle(LuHelper::getInstance()->getAngleWithTarget(touchCurrent, touchStart));
@@ -329,7 +346,7 @@ void KoGameView::onKeyPressed(eng::KeyCode code, eng::Event* event) {
     default: return;
     }
     // A finger on the board owns the move; a finished game takes taps, not moves.
-    if (isTouching || grid->isFinishGame()) return;
+    if (isTouching || grid->isFinishGame() || isReplaying()) return;
     const auto d = static_cast<KoGrid::EScreenSlideDirection>(direction);
     grid->slideScreenBegin(d);
     grid->slideScreenMoving(d, kKeySwipeDistance);
@@ -372,7 +389,7 @@ void KoGameView::onRestart(eng::Ref*) {
     playEffectSound("button-all.mp3");
     playEffectSound("button-start-tryagain-tutorial.mp3");
     grid->restartGame();
-    if (!isTutorial) recorder.begin(*grid);
+    if (!isTutorial && !replay) recorder.begin(*grid);
 }
 
 void KoGameView::onReplay(eng::Ref*) {
@@ -390,7 +407,7 @@ void KoGameView::onReplay(eng::Ref*) {
     if (scoreLabel) scoreLabel->setString("");
     if (scoreBox) scoreBox->setVisible(false);
     grid->restartGame();
-    if (!isTutorial) recorder.begin(*grid);
+    if (!isTutorial && !replay) recorder.begin(*grid);
 }
 
 void KoGameView::onRate(eng::Ref*) {

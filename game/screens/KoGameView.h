@@ -8,10 +8,12 @@
 
 #include "game/rules/KoGameRecorder.h"
 #include "game/rules/KoGridDelegate.h"
+#include "game/screens/KoGameReplay.h"
 #include "ui/LuView.h"
 
 #include "engine/core/Types.h"
 
+#include <memory>
 #include <string>
 
 class KoGrid;
@@ -22,6 +24,8 @@ class LuLabel;
 class KoGameView : public LuView, public KoGridDelegate {
 public:
     static KoGameView* createWithIsTuTorial(bool isTutorial);
+    // Shows a recorded game at its own pace; the player's store is left alone.
+    static KoGameView* createForReplay(const KoGameRecord& record);
 
     // Stored keys written by the end of a count.
     static constexpr const char* kPlayTimesKey = "PlayTimesKey";
@@ -42,6 +46,8 @@ public:
 
     // Saves the board (the first pause: background, or leaving the stage).
     void forcePause() override;
+    // A replay's moves come due.
+    void update(float dt) override;
     void onEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
@@ -81,6 +87,7 @@ public:
     // Whether this tutorial leaves the stored game alone (an unfinished normal game was
     // stored when it was built).
     bool getKeepsStoredGame() const { return keepsStoredGame; }
+    bool isReplaying() const { return replay && replay->isPlaying(); }
 
     // The layout anchors (the window of exactly 320 x 568 points has its own).
     static eng::Vec2 topAnchor();
@@ -132,4 +139,5 @@ private:
     eng::Vec2 nextBoxShownPosition, nextBoxHiddenPosition;
     bool keepsStoredGame = false;
     KoGameRecorder recorder; // normal games only
+    std::unique_ptr<KoGameReplay> replay;
 };

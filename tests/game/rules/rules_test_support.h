@@ -3,6 +3,7 @@
 
 #include "game/rules/KoRandomSource.h"
 #include "game/rules/KoSavedGame.h"
+#include "game/rules/KoSeededRandomSource.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,21 @@ public:
 private:
     std::deque<uint32_t> _script;
     uint32_t _fallback;
+};
+
+// Passes a seeded source's numbers on and keeps them, as a game record keeps a move's draws.
+class KeptDraws : public KoRandomSource {
+public:
+    explicit KeptDraws(uint64_t seed) : _source(seed) {}
+    uint32_t next() override {
+        const uint32_t v = _source.next();
+        kept.push_back(v);
+        return v;
+    }
+    std::vector<uint32_t> kept;
+
+private:
+    KoSeededRandomSource _source;
 };
 
 // Installs a source for the scope of a test and puts the previous one back.

@@ -4,8 +4,11 @@
 
 #include "game/rules/KoGameRecord.h"
 #include "game/rules/KoGameRecorder.h"
+#include "game/rules/KoRulesBoard.h"
 #include "game/rules/KoSavedGame.h"
+#include "game/screens/KoGameReplay.h"
 #include "tools/sim/SimReplay.h"
+#include "tests/game/rules/rules_test_support.h"
 
 #include <fstream>
 #include <sstream>
@@ -85,4 +88,57 @@ TEST_F(GameRecord, TheEndOfTheGameIsRecordedAndANewGameStartsANewRecord) {
     EXPECT_TRUE(record.moves.empty());
     EXPECT_FALSE(record.ended);
     EXPECT_EQ(KoSavedGame::joinNumbers(record.start), screentest::boardText(game()->getGrid()));
+}
+
+TEST_F(GameRecord, AReplayShowsTheRecordedGameAtItsOwnPaceAndLeavesThePlayersGameAlone) {
+    // A record made on the rules board, one move every half second from the first second.
+    KoGameRecord record;
+    record.start = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    record.deck = {2, 2};
+    record.next = 3;
+    nbtest::KeptDraws draws(9);
+    KoRulesBoard rules(draws);
+    ASSERT_TRUE(rules.setPosition(record.start, record.deck, record.next));
+    for (int d : {KoGrid::Right, KoGrid::Up, KoGrid::Left, KoGrid::Down}) {
+        draws.kept.clear();
+        ASSERT_TRUE(rules.move(d));
+        SKoRecordedMove m;
+        m.milliseconds = 1000 + 500 * static_cast<int64_t>(record.moves.size());
+        m.direction = d;
+        m.entry = rules.getLastEntryCell();
+        m.tile = m.entry < 0 ? 0 : rules.getNextTile();
+        m.draws = draws.kept;
+        record.moves.push_back(m);
+    }
+    const std::string recordText = record.write();
+    std::ofstream(dir + "/" + KoGameRecorder::kFileName) << recordText;
+    storeGame("0,6,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "1", 2);
+    eng::SettingsStore* store = eng::SettingsStore::getInstance();
+    store->setIntegerForKey("GameBestScore", 77);
+    store->flush();
+
+    KoGameReplay::setPending(std::make_shared<KoGameRecord>(record));
+    launch();
+    KoGameView* view = game();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(screentest::boardText(view->getGrid()), KoSavedGame::joinNumbers(record.start));
+    EXPECT_TRUE(view->isReplaying());
+    key(eng::KeyCode::Right); // the player's keys wait while the replay plays
+    EXPECT_EQ(screentest::boardText(view->getGrid()), KoSavedGame::joinNumbers(record.start));
+    advance(1.1f);
+    EXPECT_NE(screentest::boardText(view->getGrid()), KoSavedGame::joinNumbers(record.start)) << "the first move came";
+    EXPECT_TRUE(view->isReplaying());
+    advance(2);
+    EXPECT_FALSE(view->isReplaying());
+    const std::vector<int> end(rules.getCells(), rules.getCells() + KoRulesBoard::kCells);
+    EXPECT_EQ(screentest::boardText(view->getGrid()), KoSavedGame::joinNumbers(end));
+    EXPECT_EQ(view->getGrid()->getNextTile()->getValue(), rules.getNextTile());
+    app->onEnterBackground();
+    app->onEnterForeground();
+    EXPECT_EQ(store->getStringForKey("GameSimpleGrid"), "0,6,0,0,0,0,0,0,0,0,0,0,0,0,0,0") << "the replay saved nothing";
+    EXPECT_EQ(store->getIntegerForKey("GameBestScore", 0), 77);
+    std::ifstream in(dir + "/" + KoGameRecorder::kFileName);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), recordText) << "the replay recorded nothing over its own record";
 }

@@ -7,6 +7,7 @@
 #include "tools/sim/SimReplay.h"
 
 #include "tests/engine/storage_test_support.h"
+#include "tests/game/rules/rules_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,9 @@
 
 namespace {
 
-// Passes a seeded source's numbers on and keeps them.
-class KeptDraws : public KoRandomSource {
-public:
-    explicit KeptDraws(uint64_t seed) : _source(seed) {}
-    uint32_t next() override {
-        const uint32_t v = _source.next();
-        kept.push_back(v);
-        return v;
-    }
-    std::vector<uint32_t> kept;
-
-private:
-    KoSeededRandomSource _source;
-};
-
 // A whole greedy game on the rules board, recorded as the game records it.
 KoGameRecord recordedGame(uint64_t seed) {
-    KeptDraws draws(seed);
+    nbtest::KeptDraws draws(seed);
     KoRulesBoard board(draws);
     board.startGame();
     KoGameRecord record;
