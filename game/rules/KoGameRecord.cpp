@@ -127,13 +127,13 @@ bool KoGameRecord::parse(const std::string& text, KoGameRecord& record, std::str
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
+    lineNumber = 1;
+    if (lines.empty() || lines[0] != kHeader) return fail(std::string("the first line is not \"") + kHeader + "\"");
     if (lines.size() < 4) {
         lineNumber = static_cast<int>(lines.size()) + 1;
         return fail("a record needs its header, start, deck and next lines");
     }
     std::vector<uint64_t> numbers;
-    lineNumber = 1;
-    if (lines[0] != kHeader) return fail(std::string("the first line is not \"") + kHeader + "\"");
     lineNumber = 2;
     if (lines[1].rfind("start ", 0) != 0 || !parseList(lines[1].substr(6), INT32_MAX, numbers) ||
         numbers.size() != static_cast<size_t>(kCells))
