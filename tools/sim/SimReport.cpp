@@ -75,13 +75,12 @@ void printReport(FILE* out, const Settings& s, const std::vector<GameResult>& re
         std::sort(scores.begin(), scores.end());
         mean /= static_cast<double>(scores.size());
         const double n = static_cast<double>(games.size());
-        if (p < seconds.size()) {
-            std::fprintf(out, "moves: %ld committed, %.1f per game; %.2f s, %.0f moves/s, %d threads\n", moves,
-                         static_cast<double>(moves) / n, seconds[p],
+        // A merged report has no time: its slices ran apart.
+        std::fprintf(out, "moves: %ld committed, %.1f per game", moves, static_cast<double>(moves) / n);
+        if (p < seconds.size())
+            std::fprintf(out, "; %.2f s, %.0f moves/s, %d threads", seconds[p],
                          seconds[p] > 0 ? static_cast<double>(moves) / seconds[p] : 0.0, s.threads);
-        } else {
-            std::fprintf(out, "committed moves: %ld, %.1f per game\n", moves, static_cast<double>(moves) / n);
-        }
+        std::fprintf(out, "\n");
         std::fprintf(out, "final score: min %d, p10 %d, p25 %d, median %d, p75 %d, p90 %d, max %d, mean %.1f\n",
                      scores.front(), percentile(scores, 0.10), percentile(scores, 0.25), percentile(scores, 0.5),
                      percentile(scores, 0.75), percentile(scores, 0.90), scores.back(), mean);
