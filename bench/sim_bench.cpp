@@ -99,7 +99,7 @@ void runBatch(benchmark::State& state, int threads) {
     nbsim::Settings s;
     s.policies = {KoPlayPolicy::Greedy};
     s.threads = threads;
-    s.games = 64 * state.range(0);
+    s.games = 512 * state.range(0);
     long moves = 0;
     for (auto _ : state) {
         std::vector<nbsim::GameResult> results;
