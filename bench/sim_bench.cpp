@@ -1,10 +1,12 @@
 // numbrook-sim's speed, each case beside its baseline in the same process:
 //   - RulesBoard vs PlainRules: committed moves per second of the rules board (and its
 //     player) against the plain reference (bench/PlainRules.h), the same seeded games, one
-//     thread. Pin it: taskset -c 2 build/rel/sim_bench
+//     thread. Pin it: taskset -c 2 build/rel/sim_bench --benchmark_filter='Board|Plain'
 //   - RulesOnThreads/N vs RulesOnOneThread/N: the same batch of games on N threads and on
-//     one; the time ratio is 1 / the speed-up. Give it N cores: taskset -c 0-7.
-//   - Expectimax/D: moves per second at look-ahead D, beside greedy on the rules board.
+//     one; the time ratio is 1 / the speed-up. Give it N cores:
+//     taskset -c 0-7 build/rel/sim_bench --benchmark_filter='OnThreads|OneThread' 
+//   - RulesBoard/expectimax/D: moves per second at look-ahead D, beside greedy on the rules
+//     board.
 // The real board's moves per second are in rules_bench.
 #include "bench/PlainRules.h"
 #include "bench/RatioReporter.h"
@@ -68,29 +70,12 @@ struct PlainGames {
     nbbench::PlainRules game;
 };
 
-void BM_RulesBoard_Random(benchmark::State& state) {
-    RulesGames games(KoPlayPolicy::Random, 1);
+void BM_RulesBoard(benchmark::State& state, KoPlayPolicy policy) {
+    RulesGames games(policy, static_cast<int>(state.range(0)));
     playMoves(state, games);
 }
-void BM_PlainRules_Random(benchmark::State& state) {
-    PlainGames games(nbbench::PlainRules::Random);
-    playMoves(state, games);
-}
-void BM_RulesBoard_Greedy(benchmark::State& state) {
-    RulesGames games(KoPlayPolicy::Greedy, 1);
-    playMoves(state, games);
-}
-void BM_PlainRules_Greedy(benchmark::State& state) {
-    PlainGames games(nbbench::PlainRules::Greedy);
-    playMoves(state, games);
-}
-
-void BM_Expectimax(benchmark::State& state) {
-    RulesGames games(KoPlayPolicy::Expectimax, static_cast<int>(state.range(0)));
-    playMoves(state, games);
-}
-void BM_GreedyBeside(benchmark::State& state) {
-    RulesGames games(KoPlayPolicy::Greedy, 1);
+void BM_PlainRules(benchmark::State& state, nbbench::PlainRules::Policy policy) {
+    PlainGames games(policy);
     playMoves(state, games);
 }
 
@@ -137,20 +122,20 @@ bool sameGames() {
 
 } // namespace
 
-BENCHMARK(BM_RulesBoard_Random)->Repetitions(5);
-BENCHMARK(BM_PlainRules_Random)->Repetitions(5);
-BENCHMARK(BM_RulesBoard_Greedy)->Repetitions(5);
-BENCHMARK(BM_PlainRules_Greedy)->Repetitions(5);
-BENCHMARK(BM_Expectimax)->Arg(1)->Arg(2)->Arg(3)->Repetitions(3);
-BENCHMARK(BM_GreedyBeside)->Arg(1)->Arg(2)->Arg(3)->Repetitions(3);
+// The argument is the expectimax depth; greedy ignores it, and stands beside each depth.
+BENCHMARK_CAPTURE(BM_RulesBoard, random, KoPlayPolicy::Random)->Arg(1)->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlainRules, random, nbbench::PlainRules::Random)->Arg(1)->Repetitions(5);
+BENCHMARK_CAPTURE(BM_RulesBoard, greedy, KoPlayPolicy::Greedy)->Arg(1)->Arg(2)->Arg(3)->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlainRules, greedy, nbbench::PlainRules::Greedy)->Arg(1)->Repetitions(5);
+BENCHMARK_CAPTURE(BM_RulesBoard, expectimax, KoPlayPolicy::Expectimax)->Arg(1)->Arg(2)->Arg(3)->Repetitions(5);
 BENCHMARK(BM_RulesOnThreads)->Arg(2)->Arg(4)->Arg(8)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RulesOnOneThread)->Arg(2)->Arg(4)->Arg(8)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!sameGames()) return 1;
     return nbbench::runWithRatios(argc, argv,
-                                  {{"BM_RulesBoard_Random", "BM_PlainRules_Random"},
-                                   {"BM_RulesBoard_Greedy", "BM_PlainRules_Greedy"},
-                                   {"BM_Expectimax", "BM_GreedyBeside"},
+                                  {{"BM_RulesBoard/random", "BM_PlainRules/random"},
+                                   {"BM_RulesBoard/greedy", "BM_PlainRules/greedy"},
+                                   {"BM_RulesBoard/expectimax", "BM_RulesBoard/greedy"},
                                    {"BM_RulesOnThreads", "BM_RulesOnOneThread"}});
 }
