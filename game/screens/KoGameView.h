@@ -1,9 +1,11 @@
 // The game screen: the board in the middle, the home and restart buttons and the next-tile
 // preview above it, the end-of-game controls that slide in from below. Turns the finger
 // (or an arrow key) into the board's three-phase slide, shows the end of the game and the
-// result count, saves the board when paused, and runs the tutorial script when built for it.
+// result count, saves the board when paused, records each game it plays, runs the tutorial
+// script when built for it, and shows a recorded game when built for a replay.
 // Depends on: LuView, LuButton, LuLabel, LuHelper, LuScene; KoGrid, KoGridDelegate, KoTile;
-// KoHomeView; engine sprites, actions, settings store; platform/ZoOSInterface.h (ads).
+// KoGameRecorder, KoGameReplay; KoHomeView; engine sprites, actions, settings store;
+// platform/ZoOSInterface.h (ads).
 #pragma once
 
 #include "game/rules/KoGameRecorder.h"

@@ -94,10 +94,11 @@ void printReport(FILE* out, const Settings& s, const std::vector<GameResult>& re
 
 bool writeJson(const std::string& path, const Settings& s, const std::vector<GameResult>& results,
                std::string* problem) {
-    json doc;
-    json& settings = doc["settings"];
+    // In the order people read it: the settings first, then the games.
+    nlohmann::ordered_json doc;
+    nlohmann::ordered_json& settings = doc["settings"];
     settings["board"] = boardName(s.board);
-    json policies = json::array();
+    nlohmann::ordered_json policies = nlohmann::ordered_json::array();
     for (KoPlayPolicy p : s.policies)
         policies.push_back(KoPlayPolicies::name(p));
     settings["policies"] = policies;
@@ -106,7 +107,7 @@ bool writeJson(const std::string& path, const Settings& s, const std::vector<Gam
     settings["first_game"] = s.firstGame;
     settings["games"] = s.games;
     settings["frame"] = s.frame;
-    json games = json::array();
+    nlohmann::ordered_json games = nlohmann::ordered_json::array();
     for (const GameResult& r : results)
         games.push_back({{"policy", KoPlayPolicies::name(r.policy)}, {"game", r.game}, {"seed", r.seed},
                          {"moves", r.moves}, {"score", r.score}, {"largest", r.largest}, {"finished", r.finished}});

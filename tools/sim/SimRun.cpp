@@ -1,4 +1,4 @@
-// numbrook-sim's games. Depends on: game/rules, engine Director/Scene/FileUtils/SettingsStore.
+// numbrook-sim's games. Depends on: game/rules, SimSceneBoard.
 #include "tools/sim/SimRun.h"
 
 #include "game/rules/KoAutoPlayer.h"

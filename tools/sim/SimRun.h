@@ -3,7 +3,7 @@
 // engine's director and the game's random source are process-wide). A game's seed comes from
 // the run's seed and the game's index alone, so any thread count and any split of a study
 // into slices plays the same games. Depends on: game/rules (KoRulesBoard, KoRulesPlayer,
-// KoGrid, KoAutoPlayer), engine Director/Scene/SettingsStore.
+// KoGrid, KoAutoPlayer), SimSceneBoard.
 #pragma once
 
 #include "game/rules/KoPlayPolicy.h"
