@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -106,7 +108,10 @@ bool writeJson(const std::string& path, const Settings& s, const std::vector<Gam
     settings["seed"] = s.seed;
     settings["first_game"] = s.firstGame;
     settings["games"] = s.games;
-    settings["frame"] = s.frame;
+    // The frame as typed (0.1, not the float's 0.10000000149...).
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "%.6g", static_cast<double>(s.frame));
+    settings["frame"] = std::strtod(frame, nullptr);
     nlohmann::ordered_json games = nlohmann::ordered_json::array();
     for (const GameResult& r : results)
         games.push_back({{"policy", KoPlayPolicies::name(r.policy)}, {"game", r.game}, {"seed", r.seed},
