@@ -73,13 +73,18 @@ void KoGameRecorder::afterCommit(const KoGrid& grid, int direction) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _start).count();
     move.direction = direction;
     move.draws = _draws;
-    if (grid.getNextTile() != _hand && _hand) {
-        // The tile in hand entered; it stands on its cell now.
-        const KoTilePosition cell = _hand->getTilePosition();
-        move.entry = cell.y * grid.getColumnNum() + cell.x;
-        move.tile = grid.getNextTile() ? grid.getNextTile()->getValue() : 0;
-    }
+    noteEntry(grid, _hand, move);
     append(KoGameRecord::moveLine(move), false);
+}
+
+void KoGameRecorder::noteEntry(const KoGrid& grid, const KoTile* hand, SKoRecordedMove& move) {
+    move.entry = -1;
+    move.tile = 0;
+    if (grid.getNextTile() == hand || !hand) return;
+    // The tile in hand entered; it stands on its cell now.
+    const KoTilePosition cell = hand->getTilePosition();
+    move.entry = cell.y * grid.getColumnNum() + cell.x;
+    move.tile = grid.getNextTile() ? grid.getNextTile()->getValue() : 0;
 }
 
 void KoGameRecorder::end(const KoGrid& grid) {

@@ -34,6 +34,9 @@ public:
     void end(const KoGrid& grid);
 
     const std::string& getPath() const { return _path; }
+    // After a committed move on `grid` whose next tile was `hand` before it: the cell the
+    // tile entered and the tile drawn after it, into `move` (-1 and 0 when none entered).
+    static void noteEntry(const KoGrid& grid, const KoTile* hand, SKoRecordedMove& move);
     uint32_t next() override;
 
 private:

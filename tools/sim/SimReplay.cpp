@@ -2,6 +2,7 @@
 #include "tools/sim/SimReplay.h"
 
 #include "game/rules/KoAutoPlayer.h"
+#include "game/rules/KoGameRecorder.h"
 #include "game/rules/KoGrid.h"
 #include "game/rules/KoRecordedDraws.h"
 #include "game/rules/KoRulesBoard.h"
@@ -93,15 +94,11 @@ bool replayOnScene(const KoGameRecord& record, ReplayEnd& end, std::string* prob
                 break;
             }
             draws.load(m.draws);
-            KoTile* hand = grid->getNextTile();
+            const KoTile* hand = grid->getNextTile();
             const bool moved = player.playMove(m.direction);
-            int entry = -1, tile = 0;
-            if (grid->getNextTile() != hand && hand) {
-                const KoTilePosition cell = hand->getTilePosition();
-                entry = cell.y * grid->getColumnNum() + cell.x;
-                tile = grid->getNextTile() ? grid->getNextTile()->getValue() : 0;
-            }
-            end.disagreement = checkMove(m, moved, entry, tile, draws.usedExactly());
+            SKoRecordedMove happened;
+            KoGameRecorder::noteEntry(*grid, hand, happened);
+            end.disagreement = checkMove(m, moved, happened.entry, happened.tile, draws.usedExactly());
             if (!end.disagreement.empty()) {
                 end.disagreement = "move " + std::to_string(end.moves + 1) + ": " + end.disagreement;
                 break;

@@ -1,7 +1,9 @@
 // Fixtures of the puzzle-rule tests: board texts and random sources that a test controls.
 #pragma once
 
+#include "game/rules/KoGameRecord.h"
 #include "game/rules/KoRandomSource.h"
+#include "game/rules/KoRulesBoard.h"
 #include "game/rules/KoSavedGame.h"
 #include "game/rules/KoSeededRandomSource.h"
 
@@ -58,6 +60,20 @@ public:
 private:
     KoSeededRandomSource _source;
 };
+
+// Plays `direction` on a rules board drawing from `draws` and returns the move as the game
+// records it, at `milliseconds`.
+inline SKoRecordedMove playRecorded(KoRulesBoard& board, KeptDraws& draws, int direction, int64_t milliseconds) {
+    draws.kept.clear();
+    SKoRecordedMove m;
+    EXPECT_TRUE(board.move(direction)) << "direction " << direction;
+    m.milliseconds = milliseconds;
+    m.direction = direction;
+    m.entry = board.getLastEntryCell();
+    m.tile = m.entry < 0 ? 0 : board.getNextTile();
+    m.draws = draws.kept;
+    return m;
+}
 
 // Installs a source for the scope of a test and puts the previous one back.
 class UseRandom {

@@ -99,17 +99,9 @@ TEST_F(GameRecord, AReplayShowsTheRecordedGameAtItsOwnPaceAndLeavesThePlayersGam
     nbtest::KeptDraws draws(9);
     KoRulesBoard rules(draws);
     ASSERT_TRUE(rules.setPosition(record.start, record.deck, record.next));
-    for (int d : {KoGrid::Right, KoGrid::Up, KoGrid::Left, KoGrid::Down}) {
-        draws.kept.clear();
-        ASSERT_TRUE(rules.move(d));
-        SKoRecordedMove m;
-        m.milliseconds = 1000 + 500 * static_cast<int64_t>(record.moves.size());
-        m.direction = d;
-        m.entry = rules.getLastEntryCell();
-        m.tile = m.entry < 0 ? 0 : rules.getNextTile();
-        m.draws = draws.kept;
-        record.moves.push_back(m);
-    }
+    for (int d : {KoGrid::Right, KoGrid::Up, KoGrid::Left, KoGrid::Down})
+        record.moves.push_back(
+            nbtest::playRecorded(rules, draws, d, 1000 + 500 * static_cast<int64_t>(record.moves.size())));
     const std::string recordText = record.write();
     std::ofstream(dir + "/" + KoGameRecorder::kFileName) << recordText;
     storeGame("0,6,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "1", 2);

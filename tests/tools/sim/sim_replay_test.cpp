@@ -26,16 +26,8 @@ KoGameRecord recordedGame(uint64_t seed) {
     record.next = board.getNextTile();
     KoRulesPlayer player(KoPlayPolicy::Greedy, seed);
     while (!board.isFinished()) {
-        const int d = player.chooseDirection(board);
-        draws.kept.clear();
-        EXPECT_TRUE(board.move(d));
-        SKoRecordedMove m;
-        m.milliseconds = 250 * static_cast<int64_t>(record.moves.size());
-        m.direction = d;
-        m.entry = board.getLastEntryCell();
-        m.tile = m.entry < 0 ? 0 : board.getNextTile();
-        m.draws = draws.kept;
-        record.moves.push_back(m);
+        record.moves.push_back(nbtest::playRecorded(board, draws, player.chooseDirection(board),
+                                                    250 * static_cast<int64_t>(record.moves.size())));
     }
     record.ended = true;
     record.score = board.getFinalScore();
