@@ -35,11 +35,12 @@ public:
     jstring textOrEmpty(const char* s) { return text(s ? s : ""); }
     static jlong widen(const void* p) { return jlong(intptr_t(p)); }
 
-    template <typename... A> void callVoid(A... args) {
-        if (!m_found) return;
+    // True when the host's method ran and returned without throwing.
+    template <typename... A> bool callVoid(A... args) {
+        if (!m_found) return false;
         if (m_instance) m_info.env->CallVoidMethod(m_instance, m_info.methodID, args...);
         else m_info.env->CallStaticVoidMethod(m_info.classID, m_info.methodID, args...);
-        failed();
+        return !failed();
     }
     // 1 exactly when the host answered true.
     template <typename... A> int callBool(A... args) {

@@ -129,7 +129,12 @@ void zosAsynExecute(void* work, void* workData, void* done, void* doneData) {
 }
 
 void zosExecuteInMainThread(void* fn, void* data, bool) {
-    ZoJniCall(kSystem, "executeInMainThread", "(JJ)V").callVoid(ZoJniCall::widen(fn), ZoJniCall::widen(data));
+    if (ZoJniCall(kSystem, "executeInMainThread", "(JJ)V").callVoid(ZoJniCall::widen(fn), ZoJniCall::widen(data)) ||
+        !fn)
+        return;
+    // The host did not take it: the runner is called here instead, so the work is not lost.
+    // NOTE: the runner only hands the work to the engine's own queue, which any thread may do.
+    reinterpret_cast<void (*)(void*)>(fn)(data);
 }
 
 void zosExitAppsMessage() { ZoJniCall(kSystem, "showExitMessage", "()V").callVoid(); }

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -321,6 +324,41 @@ TEST_F(GameSettingTest, SavesKilledAtAnyMomentLeaveAFileThatLoads) {
         lastCount = s.getRatingPromptCount();
         EXPECT_TRUE(ZoGameSettingFormat::read(readBytes(file), b)); // in place for the next run
         EXPECT_TRUE(noTemporaries());
+    }
+}
+
+// A FIFO planted as "zoGame.dat" (or as its backup) is neither read nor waited on: loading
+// keeps the defaults, and a save replaces it with a regular file.
+TEST_F(GameSettingTest, AFifoInPlaceOfTheFileIsRefusedNotWaitedOn) {
+    for (const std::string* planted : {&file, &backup}) {
+        SCOPED_TRACE(*planted);
+        std::filesystem::remove(file);
+        std::filesystem::remove(backup);
+        ASSERT_EQ(::mkfifo(planted->c_str(), 0644), 0);
+        Setting s;
+        std::atomic<bool> done{false};
+        bool loaded = false, saved = false;
+        std::thread worker([&] {
+            loaded = s.load(true);
+            saved = s.save();
+            done = true;
+        });
+        for (int i = 0; i < 500 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const bool hung = !done;
+        if (hung) { // a writer releases a reader stuck opening the FIFO
+            for (int i = 0; i < 100 && !done; ++i) {
+                const int fd = ::open(planted->c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        worker.join();
+        ASSERT_FALSE(hung) << "load or save waited on the FIFO";
+        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(readBytes(file), kDefaultFile);
+        EXPECT_TRUE(std::filesystem::is_regular_file(file));
     }
 }
 
