@@ -31,12 +31,16 @@ uint64_t mix(uint64_t z) {
 // game holds up only its own thread.
 void runRules(const Settings& s, KoPlayPolicy policy, GameResult* out, const Progress& progress, long doneBefore,
               long total) {
-    std::atomic<long> next{0}, done{0};
+    // Each counter on a cache line of its own: every thread writes both.
+    struct alignas(64) Counter {
+        std::atomic<long> value{0};
+    };
+    Counter next, done;
     auto work = [&] {
-        for (long i = next.fetch_add(1); i < s.games; i = next.fetch_add(1)) {
+        for (long i = next.value.fetch_add(1); i < s.games; i = next.value.fetch_add(1)) {
             const long index = s.firstGame + i;
             out[i] = playRulesGame(policy, s.depth, gameSeed(s.seed, index), index);
-            done.fetch_add(1, std::memory_order_relaxed);
+            done.value.fetch_add(1, std::memory_order_relaxed);
         }
     };
     const int threads = static_cast<int>(std::min<long>(std::max(1, s.threads), s.games));
@@ -47,8 +51,8 @@ void runRules(const Settings& s, KoPlayPolicy policy, GameResult* out, const Pro
     for (int t = 0; t < spawned; ++t)
         pool.emplace_back(work);
     if (progress) {
-        while (done.load() < s.games) {
-            progress(doneBefore + done.load(), total);
+        while (done.value.load() < s.games) {
+            progress(doneBefore + done.value.load(), total);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     } else {
