@@ -6,7 +6,7 @@
 //     one; the time ratio is 1 / the speed-up. Give it N cores:
 //     taskset -c 0-7 build/rel/sim_bench --benchmark_filter='OnThreads|OneThread' 
 //   - RulesBoard/expectimax/D: moves per second at look-ahead D, beside greedy on the rules
-//     board.
+//     board; ExpectimaxStrength: its median score at depth 2 against greedy's, same games.
 // The real board's moves per second are in rules_bench.
 #include "bench/PlainRules.h"
 #include "bench/RatioReporter.h"
@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -100,6 +101,32 @@ void runBatch(benchmark::State& state, int threads) {
 void BM_RulesOnThreads(benchmark::State& state) { runBatch(state, static_cast<int>(state.range(0))); }
 void BM_RulesOnOneThread(benchmark::State& state) { runBatch(state, 1); }
 
+// Not a speed: the median final score of expectimax at depth 2 against greedy's, over the
+// same seeded games (the goal is at least 5 times). In counters; the time is the games'.
+void BM_ExpectimaxStrength(benchmark::State& state) {
+    nbsim::Settings s;
+    s.policies = {KoPlayPolicy::Greedy, KoPlayPolicy::Expectimax};
+    s.depth = 2;
+    s.games = state.range(0);
+    s.threads = 1;
+    std::vector<nbsim::GameResult> results;
+    for (auto _ : state) {
+        std::vector<double> seconds;
+        nbsim::runGames(s, results, seconds, nullptr);
+    }
+    auto median = [&](KoPlayPolicy policy) {
+        std::vector<int> scores;
+        for (const nbsim::GameResult& r : results)
+            if (r.policy == policy) scores.push_back(r.score);
+        std::sort(scores.begin(), scores.end());
+        return scores.empty() ? 0.0 : static_cast<double>(scores[scores.size() / 2]);
+    };
+    const double greedy = median(KoPlayPolicy::Greedy), expectimax = median(KoPlayPolicy::Expectimax);
+    state.counters["greedy_median"] = greedy;
+    state.counters["expectimax2_median"] = expectimax;
+    state.counters["times_greedy"] = greedy > 0 ? expectimax / greedy : 0;
+}
+
 // The plain reference and the rules board must play the same games, or the comparison
 // means nothing.
 bool sameGames() {
@@ -128,6 +155,7 @@ BENCHMARK_CAPTURE(BM_PlainRules, random, nbbench::PlainRules::Random)->Arg(1)->R
 BENCHMARK_CAPTURE(BM_RulesBoard, greedy, KoPlayPolicy::Greedy)->Arg(1)->Arg(2)->Arg(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BM_PlainRules, greedy, nbbench::PlainRules::Greedy)->Arg(1)->Repetitions(5);
 BENCHMARK_CAPTURE(BM_RulesBoard, expectimax, KoPlayPolicy::Expectimax)->Arg(1)->Arg(2)->Arg(3)->Repetitions(5);
+BENCHMARK(BM_ExpectimaxStrength)->Arg(101)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_RulesOnThreads)->Arg(2)->Arg(4)->Arg(8)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RulesOnOneThread)->Arg(2)->Arg(4)->Arg(8)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
