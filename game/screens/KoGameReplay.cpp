@@ -41,8 +41,9 @@ KoGameReplay::~KoGameReplay() {
 }
 
 bool KoGameReplay::setUp(KoGrid* grid) {
-    char dirTemplate[] = "/tmp/numbrook-replay-XXXXXX";
-    if (!::mkdtemp(dirTemplate)) {
+    std::error_code ec;
+    std::string dirTemplate = (std::filesystem::temp_directory_path(ec) / "numbrook-replay-XXXXXX").string();
+    if (ec || !::mkdtemp(dirTemplate.data())) {
         ENG_WARN(kTag, "no replay: no scratch folder (%s)", std::strerror(errno));
         return false;
     }

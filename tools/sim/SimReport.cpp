@@ -43,6 +43,14 @@ std::string policyLabel(const Settings& s, KoPlayPolicy policy) {
     return label;
 }
 
+// A gnuplot string in single quotes, in which a quote is written twice.
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
 bool fail(std::string* problem, const std::string& why) {
     if (problem) *problem = why;
     return false;
@@ -222,15 +230,17 @@ bool mergeSlices(std::vector<Slice> slices, Settings& merged, std::vector<GameRe
 
 bool writePlot(const std::string& path, const Settings& s, const std::vector<GameResult>& results,
                std::string* problem) {
-    char dirTemplate[] = "/tmp/numbrook-plot-XXXXXX";
-    const char* dir = ::mkdtemp(dirTemplate);
+    std::error_code ec;
+    std::string dirTemplate = (std::filesystem::temp_directory_path(ec) / "numbrook-plot-XXXXXX").string();
+    const char* dir = ec ? nullptr : ::mkdtemp(dirTemplate.data());
     if (!dir) return fail(problem, std::string("cannot make a scratch folder: ") + std::strerror(errno));
     const std::string base(dir);
     auto cleanUp = [&] {
         std::error_code ec;
         std::filesystem::remove_all(base, ec);
     };
-    // Data files of our own naming; nothing the user typed reaches the script.
+    // Data files of our own naming in a scratch folder; nothing the user typed reaches the
+    // script, and the folder's name goes in quoted.
     std::map<int, std::vector<long>> tiles; // largest tile -> games per policy
     std::string scorePlots, tilePlots;
     for (size_t p = 0; p < s.policies.size(); ++p) {
@@ -249,9 +259,9 @@ bool writePlot(const std::string& path, const Settings& s, const std::vector<Gam
             out << std::max(scores[i], 1) << " " << static_cast<double>(i + 1) / static_cast<double>(scores.size())
                 << "\n";
         const std::string label = policyLabel(s, s.policies[p]);
-        scorePlots += (p ? ", " : "") + std::string("'") + file + "' using 1:2 with steps lw 2 title '" + label + "'";
-        tilePlots += (p ? ", " : "") + std::string("'") + base + "/tiles.dat' using " + std::to_string(p + 2) +
-                     (p ? "" : ":xtic(1)") + " title '" + label + "'";
+        scorePlots += (p ? ", " : "") + quoted(file) + " using 1:2 with steps lw 2 title " + quoted(label);
+        tilePlots += (p ? ", " : "") + quoted(base + "/tiles.dat") + " using " + std::to_string(p + 2) +
+                     (p ? "" : ":xtic(1)") + " title " + quoted(label);
     }
     {
         std::ofstream out(base + "/tiles.dat");
