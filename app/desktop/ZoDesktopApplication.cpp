@@ -4,6 +4,7 @@
 #include "app/desktop/ZoDesktopApplication.h"
 
 #include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/sdl/Surface.h"
 #include "platform/ZoOSInterface.h"
 #include "host/ZrJniHelper.h"
@@ -106,11 +107,22 @@ void ZoDesktopApplication::onEnterForeground() {
     callLauncher("onResume");
 }
 
-void ZoDesktopApplication::dialogOpened() { g_openDialogs.fetch_add(1); }
+namespace {
+// The game's window takes no input while a dialog of the host is over it (it is modal to
+// the window); the count decides when the engine thread gets to it.
+void holdInputWhileDialogsOpen() {
+    eng::Director::getInstance()->getEventDispatcher()->setInputHeld(g_openDialogs.load() > 0);
+}
+} // namespace
+
+void ZoDesktopApplication::dialogOpened() {
+    if (g_openDialogs.fetch_add(1) == 0) eng::Director::getInstance()->runOnEngineThread(holdInputWhileDialogsOpen);
+}
 
 void ZoDesktopApplication::dialogClosed() {
     if (g_openDialogs.fetch_sub(1) != 1) return;
     eng::Director::getInstance()->runOnEngineThread([] {
+        holdInputWhileDialogsOpen();
         if (ZoDesktopApplication* app = running()) app->dialogsClosed();
     });
 }

@@ -93,6 +93,9 @@ int run(Application& app, const RunOptions& options) {
 
     Director* d = Director::getInstance();
     d->setEngineThread();
+    // Until the frame loop runs, and again from its end, the engine's work here holds the
+    // turn: a host thread's send made meanwhile waits for it rather than racing it.
+    Director::EngineTurn turn;
     if (!app.onLaunch()) {
         ENG_WARN(kTag, "the application did not launch");
         shutDown(d);
@@ -108,6 +111,7 @@ int run(Application& app, const RunOptions& options) {
         ENG_WARN(kTag, "--screenshot needs --frames; no screenshot will be written");
 
     FrameLoopBracket loop(d);
+    turn.release(); // the loop takes the turn for each frame
 #ifdef __EMSCRIPTEN__
     // The browser drives the frames from here on; the page runs until it is closed.
     runBrowserFrameLoop(surface, [d](float dt) { stepSafely(d, dt); });
@@ -153,6 +157,7 @@ int run(Application& app, const RunOptions& options) {
             wokeEarly = false;
         }
     }
+    turn.take();
     // NOTE: whoever asked to quit (a closed window, SDL_QUIT from a signal, the application
     // itself), the application goes to the background first, which is where it saves. A
     // close already did so; the hook runs once. Like a frame, it may not end the run.

@@ -281,6 +281,37 @@ TEST_F(GameSettingTest, OtherLayoutsLoadAndSaveBackCanonically) {
     }
 }
 
+// The word at offset 12 belongs to versions from 1536 on: a file is read by the layout its
+// version names, and refused when laid out otherwise.
+TEST_F(GameSettingTest, TheVersionDecidesWhichReservedWordsAFileHas) {
+    const auto layout = [](int32_t version, bool firstWord, bool innerWords) {
+        Bytes payload;
+        if (firstWord) payload = word(0);
+        payload = cat({payload, word(8), block(0, 1, 1, 11)});
+        if (innerWords) payload = cat({payload, word(0)});
+        payload = cat({payload, word(0)}); // no extension data
+        if (innerWords) payload = cat({payload, word(0)});
+        return withChecksum(version, cat({payload, word(0), word(0), word(0)}));
+    };
+    const struct {
+        int32_t version;
+        bool firstWord, innerWords, loads;
+    } cases[] = {
+        {1535, false, true, true}, {1535, true, true, false}, {1536, true, true, true},
+        {1536, false, true, false}, {1537, true, true, true}, {1537, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "version " << c.version << (c.firstWord ? ", word at 12" : "")
+                                          << (c.innerWords ? ", words at 28 and 36" : ""));
+        std::filesystem::remove(backup);
+        writeBytes(file, layout(c.version, c.firstWord, c.innerWords));
+        Setting s;
+        EXPECT_EQ(s.load(false), c.loads);
+        EXPECT_EQ(s.getRatingPromptCount(), c.loads ? 11 : 0);
+        EXPECT_EQ(s.getSound(), !c.loads);
+    }
+}
+
 // A child process saves over and over and is killed at a random moment; what it leaves
 // always loads, with a value it had saved.
 TEST_F(GameSettingTest, SavesKilledAtAnyMomentLeaveAFileThatLoads) {
