@@ -57,15 +57,16 @@ void KoGameRecorder::begin(const KoGrid& grid) {
     append(record.headerText(), true);
 }
 
-void KoGameRecorder::beforeCommit(const KoGrid& grid) {
-    _draws.clear();
-    _hand = grid.getNextTile();
+void KoGameRecorder::during(const std::function<void()>& call) {
     _source = KoRandomSource::setCurrent(this);
-}
-
-void KoGameRecorder::afterCommit(const KoGrid& grid, int direction) {
+    call();
     KoRandomSource::setCurrent(_source);
     _source = nullptr;
+}
+
+void KoGameRecorder::beforeCommit(const KoGrid& grid) { _hand = grid.getNextTile(); }
+
+void KoGameRecorder::afterCommit(const KoGrid& grid, int direction) {
     // A committed move draws its entry cell at least; one that moved nothing draws nothing.
     if (_draws.empty() || _path.empty() || _ended) return;
     SKoRecordedMove move;

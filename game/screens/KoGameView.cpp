@@ -303,12 +303,10 @@ void KoGameView::onTouchMoved(eng::Touch* touch, eng::Event*) {
             slideDirection = direction;
             isSliding = true;
             touchStart = touchCurrent;
-            grid->slideScreenBegin(static_cast<KoGrid::EScreenSlideDirection>(direction));
+            beginSlide(direction);
         }
     }
-    if (isSliding)
-        grid->slideScreenMoving(static_cast<KoGrid::EScreenSlideDirection>(slideDirection),
-                                distanceAlong(slideDirection));
+    if (isSliding) moveSlide(slideDirection, distanceAlong(slideDirection));
 }
 
 void KoGameView::onTouchEnded(eng::Touch*, eng::Event*) {
@@ -347,15 +345,24 @@ void KoGameView::onKeyPressed(eng::KeyCode code, eng::Event* event) {
     }
     // A finger on the board owns the move; a finished game takes taps, not moves.
     if (isTouching || grid->isFinishGame() || isReplaying()) return;
-    const auto d = static_cast<KoGrid::EScreenSlideDirection>(direction);
-    grid->slideScreenBegin(d);
-    grid->slideScreenMoving(d, kKeySwipeDistance);
-    commitSlide(d);
+    beginSlide(direction);
+    moveSlide(direction, kKeySwipeDistance);
+    commitSlide(direction);
+}
+
+void KoGameView::beginSlide(int direction) {
+    recorder.beginGesture();
+    recorder.during([&] { grid->slideScreenBegin(static_cast<KoGrid::EScreenSlideDirection>(direction)); });
+}
+
+void KoGameView::moveSlide(int direction, float distance) {
+    recorder.during(
+        [&] { grid->slideScreenMoving(static_cast<KoGrid::EScreenSlideDirection>(direction), distance); });
 }
 
 void KoGameView::commitSlide(int direction) {
     recorder.beforeCommit(*grid);
-    grid->slideScreenComplete(static_cast<KoGrid::EScreenSlideDirection>(direction));
+    recorder.during([&] { grid->slideScreenComplete(static_cast<KoGrid::EScreenSlideDirection>(direction)); });
     recorder.afterCommit(*grid, direction);
 }
 

@@ -106,7 +106,9 @@ private:
     void onReplay(eng::Ref* sender);
     void onRate(eng::Ref* sender);
     float distanceAlong(int direction) const;
-    // Commits the slide, recorded in the game's record.
+    // The board's slide calls, with the draws they make going into the game's record.
+    void beginSlide(int direction);
+    void moveSlide(int direction, float distance);
     void commitSlide(int direction);
     void sendOutOfMovesLabelAway();
     void tutorialTileEnters(int value, int direction);

@@ -40,7 +40,12 @@ TEST_F(GameRecord, EveryCommittedMoveIsRecordedAndReplaysToTheBoardOnScreen) {
     advance(0.3f);
     key(eng::KeyCode::Right);
     advance(0.3f);
-    swipe(KoGrid::Up);
+    // Recognised after 21 points, lifted 7 points on: the next tile was shown coming in (its
+    // cell drawn), and the gesture fails; no move, and its draw belongs to no move.
+    const std::string before = screentest::boardText(grid);
+    swipe(-28, 0);
+    EXPECT_EQ(screentest::boardText(grid), before);
+    swipe(KoGrid::Up); // a drag: the entry cell is drawn while the finger moves
     key(eng::KeyCode::Left);
     advance(0.3f);
     const KoGameRecord record = readRecord();
