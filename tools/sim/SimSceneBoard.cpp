@@ -23,7 +23,8 @@ SceneBoard::SceneBoard(KoRandomSource& random) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setResolutionDirectory("images-small");
     // Every tile would log each missing file again: say it once and stop.
-    for (const char* name : {KoTile::kBoxFile, KoTile::kNumberFont, KoTile::kScoreFont, KoGrid::kBackgroundFile}) {
+    for (const char* name : {KoTile::kBoxFile, KoTile::kGlowFile, KoTile::kNumberFont, KoTile::kScoreFont,
+                             KoGrid::kBackgroundFile}) {
         if (!files->isFileExist(name)) {
             _problem = std::string("resource ") + name + " not found; build the assets or set NB_ASSET_DIR";
             return;
