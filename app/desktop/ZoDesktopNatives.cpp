@@ -34,6 +34,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -58,9 +60,10 @@ struct X11Calls {
     Status (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
     int (*setTransientFor)(Display*, Window, Window) = nullptr;
     int (*free)(void*) = nullptr;
-    int (*flush)(Display*) = nullptr;
+    // A sync, not a flush: the hint must be in place before the dialog is said to be the game's.
+    int (*sync)(Display*, Bool) = nullptr;
     Status (*getClassHint)(Display*, Window, XClassHint*) = nullptr;
-    bool ok() const { return getAWT && queryTree && setTransientFor && free && flush && getClassHint; }
+    bool ok() const { return getAWT && queryTree && setTransientFor && free && sync && getClassHint; }
 };
 
 const X11Calls& x11Calls() {
@@ -73,7 +76,7 @@ const X11Calls& x11Calls() {
         c.queryTree = reinterpret_cast<decltype(c.queryTree)>(dlsym(x11, "XQueryTree"));
         c.setTransientFor = reinterpret_cast<decltype(c.setTransientFor)>(dlsym(x11, "XSetTransientForHint"));
         c.free = reinterpret_cast<decltype(c.free)>(dlsym(x11, "XFree"));
-        c.flush = reinterpret_cast<decltype(c.flush)>(dlsym(x11, "XFlush"));
+        c.sync = reinterpret_cast<decltype(c.sync)>(dlsym(x11, "XSync"));
         c.getClassHint = reinterpret_cast<decltype(c.getClassHint)>(dlsym(x11, "XGetClassHint"));
         return c;
     }();
@@ -210,6 +213,11 @@ JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_restoreDefaultSig
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
 }
 
+JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_exitProcess(JNIEnv*, jclass, jint code) {
+    std::fflush(nullptr);
+    std::_Exit(int(code));
+}
+
 JNIEXPORT jfloatArray JNICALL Java_com_brellix_corvane_desktop_Engine_windowSize(JNIEnv* env, jclass) {
     eng::Director* d = eng::Director::getInstance();
     if (d->isEngineThread()) {
@@ -276,7 +284,7 @@ JNIEXPORT jboolean JNICALL Java_com_brellix_corvane_desktop_Engine_makeDialogOfG
                 const Window client = clientOf(x, x11->display, static_cast<Window>(x11->drawable));
                 if (client != 0) {
                     x.setTransientFor(x11->display, client, game);
-                    x.flush(x11->display);
+                    x.sync(x11->display, False);
                     done = true;
                 }
             }

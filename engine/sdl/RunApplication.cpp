@@ -23,6 +23,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 namespace eng {
@@ -31,6 +32,10 @@ namespace {
 constexpr const char* kTag = "run";
 constexpr const char* kDefaultTitle = "Numbrook";
 constexpr double kMaxStep = 0.25; // after a stall, timers catch up at most this much
+
+// Set by a signal handler; read by the loop once a frame.
+std::atomic<bool> gQuitSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets it");
 
 // One frame; an exception is logged and the loop goes on.
 void stepSafely(Director* d, float dt) {
@@ -122,6 +127,10 @@ int run(Application& app, const RunOptions& options) {
     unsigned long long frame = 0;
     bool wokeEarly = false;
     while (!surface->isQuitRequested()) {
+        if (gQuitSignalled.exchange(false)) {
+            surface->requestQuit();
+            break;
+        }
         double period = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60;
         bool lastFrame = options.frames > 0 && frame + 1 >= (unsigned long long)options.frames;
         if (lastFrame && !options.screenshot.empty()) {
@@ -162,6 +171,9 @@ int run(Application& app, const RunOptions& options) {
     // itself), the application goes to the background first, which is where it saves. A
     // close already did so; the hook runs once. Like a frame, it may not end the run.
     if (surface->isQuitRequested()) {
+        // The window goes at once; saving and closing down follow unseen.
+        surface->saveWindowPlacement();
+        if (SDL_Window* window = surface->getWindow()) SDL_HideWindow(window);
         try {
             surface->enterBackground();
         } catch (const std::exception& e) {
@@ -184,6 +196,8 @@ int run(Application& app, const RunOptions& options) {
 }
 
 } // namespace
+
+void requestQuitFromSignal() { gQuitSignalled.store(true); }
 
 int runApplication(Application& app, const RunOptions& options) {
     try {

@@ -63,7 +63,11 @@ wait_for_line "Java_com_brellix_corvane_System_onEnterForeground() 2"
 wait_for_line "dialog check: message 18"
 wait_for_line "demo: foreground"
 
-answer_with_enter "Numbrook"   # the exit prompt, shown on that return
+# The exit prompt, shown on that return, has the game window's class (a check dialog shown at
+# launch may still have AWT's own: the host names its toolkit half a second after the launch).
+prompt=$(window_named "Numbrook") || fail "no exit prompt"
+xprop -id "$prompt" WM_CLASS | grep -qF '"numbrook", "numbrook"' || fail "exit prompt: $(xprop -id "$prompt" WM_CLASS)"
+answer_with_enter "Numbrook"
 wait_for_line "exit prompt answered: leave"
 for _ in $(seq 1 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the host did not end after leaving (a JVM hang?)"

@@ -22,6 +22,12 @@ final class Engine {
      */
     static native void restoreDefaultSignals();
 
+    /**
+     * Ends the process with the code at once, without the JVM's shutdown: for after the run has
+     * ended, when nothing is left to save. The library's own files are flushed first.
+     */
+    static native void exitProcess(int code);
+
     /** The window: width and height in pixels, then in points. */
     static native float[] windowSize();
 

@@ -69,6 +69,30 @@ public final class Host {
         return new float[] {size[2], size[3]};
     }
 
+    private static final String WINDOW_CLASS = "numbrook";
+    private static boolean toolkitNamed; // under Host.class
+
+    /**
+     * Gives the host's own windows (its dialogs) the game window's X11 class "numbrook", name
+     * and class alike, so a desktop groups them with the game and its menu entry. AWT takes the
+     * class from the program's main class and offers no setting for it; without the start
+     * script's --add-opens of sun.awt.X11 this logs one line and changes nothing. Starts the
+     * toolkit when it is not running yet.
+     */
+    public static synchronized void nameToolkit() {
+        if (toolkitNamed || java.awt.GraphicsEnvironment.isHeadless()) return;
+        toolkitNamed = true;
+        try {
+            java.awt.Toolkit toolkit = java.awt.Toolkit.getDefaultToolkit();
+            if (!toolkit.getClass().getName().equals("sun.awt.X11.XToolkit")) return;
+            java.lang.reflect.Field name = toolkit.getClass().getDeclaredField("awtAppClassName");
+            name.setAccessible(true);
+            name.set(null, WINDOW_CLASS);
+        } catch (ReflectiveOperationException | RuntimeException | LinkageError e) {
+            warn("the host's windows keep AWT's class name: %s", e);
+        }
+    }
+
     /** The writable folder. */
     public static Path writableFolder() {
         return Paths.get(Engine.writablePath());
