@@ -108,16 +108,17 @@
     }
     replay(moveType, e);
   }
+  // The replayed events come back here as they bubble: only the user's own count.
   window.addEventListener('mousedown', (e) => {
-    if (e.button !== 0 || !inBand(e.target) || !Module.numbrookRunning) return;
+    if (!e.isTrusted || e.button !== 0 || !inBand(e.target) || !Module.numbrookRunning) return;
     bandStart('mouse', 0, e.clientX, e.clientY, e);
   }, true);
   window.addEventListener('mousemove', (e) => {
-    if (!bandGesture || bandGesture.kind !== 'mouse') return;
+    if (!e.isTrusted || !bandGesture || bandGesture.kind !== 'mouse') return;
     bandMove(e.clientX, e.clientY, e, replayMouse, 'mousemove', 'mousedown');
   }, true);
   window.addEventListener('mouseup', (e) => {
-    if (!bandGesture || bandGesture.kind !== 'mouse' || e.button !== 0) return;
+    if (!e.isTrusted || !bandGesture || bandGesture.kind !== 'mouse' || e.button !== 0) return;
     if (bandGesture.started) {
       e.stopPropagation(); // the replayed release, not this one, ends the swipe
       replayMouse('mouseup', e);
@@ -126,20 +127,20 @@
   }, true);
   const findTouch = (list) => Array.from(list).find((t) => t.identifier === bandGesture.id);
   window.addEventListener('touchstart', (e) => {
-    if (bandGesture || !inBand(e.target) || !Module.numbrookRunning) return;
+    if (!e.isTrusted || bandGesture || !inBand(e.target) || !Module.numbrookRunning) return;
     const t = e.changedTouches[0];
     e.preventDefault(); // no scrolling, zooming or mouse events from it
     bandStart('touch', t.identifier, t.clientX, t.clientY, e);
   }, { capture: true, passive: false });
   window.addEventListener('touchmove', (e) => {
-    if (!bandGesture || bandGesture.kind !== 'touch') return;
+    if (!e.isTrusted || !bandGesture || bandGesture.kind !== 'touch') return;
     const t = findTouch(e.changedTouches);
     if (!t) return;
     e.preventDefault();
     bandMove(t.clientX, t.clientY, e, replayTouch, 'touchmove', 'touchstart');
   }, { capture: true, passive: false });
   const touchEnd = (e) => {
-    if (!bandGesture || bandGesture.kind !== 'touch' || !findTouch(e.changedTouches)) return;
+    if (!e.isTrusted || !bandGesture || bandGesture.kind !== 'touch' || !findTouch(e.changedTouches)) return;
     if (bandGesture.started) replayTouch(e.type, e);
     bandGesture = null;
   };

@@ -224,6 +224,10 @@ test('a dense screen gets at most 960 pixels across, and the images it ships for
     dense.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
     dense.on('pageerror', (e) => consoleErrors.push(String(e)));
     await dense.goto(server.url, { waitUntil: 'load' });
+    // The first page plays: this one takes over.
+    await dense.waitForSelector('#elsewhere:not([hidden])');
+    await dense.bringToFront();
+    await dense.click('#take-over');
     await waitForFrames(dense, 1);
     assert.deepEqual(await dense.$eval('#canvas', (c) => [c.width, c.height]), [960, 1707]);
     // The game saved before resumes here too. The screenshot is in the page's device pixels,
@@ -398,6 +402,7 @@ test('one tab plays: the other offers to take over, and no stored value is lost'
     await b.waitForFunction(() => !document.getElementById('elsewhere').hidden, { timeout: 10000 });
     assert.ok(await elsewhereShown(b), 'tab B says the game is open in another tab');
     assert.equal(await b.evaluate(() => Module.frames), 0, 'tab B does not play');
+    await b.bringToFront(); // a background tab takes no clicks
     await b.click('#take-over');
     await waitForFrames(b, 1);
     assert.ok(await elsewhereShown(a), 'tab A now says the game is open in another tab');
@@ -412,11 +417,12 @@ test('one tab plays: the other offers to take over, and no stored value is lost'
     await sleep(300);
     await b.reload({ waitUntil: 'load' });
     await b.waitForFunction(() => Module.frames > 0 || !document.getElementById('elsewhere').hidden, { timeout: 15000 });
-    if (await elsewhereShown(b)) await b.click('#take-over');
+    if (await elsewhereShown(b)) await b.click('#take-over'); // B is in front
     await waitForFrames(b, 1);
     assert.equal(await readIn(b, 'GameBestScore'), '4321', 'A\'s best score survived B\'s save');
     assert.equal(await readIn(b, 'WebTestOther'), 'b', 'B\'s own value is kept');
     // A takes back over: it starts again and reads what B stored.
+    await a.bringToFront();
     await Promise.all([a.waitForNavigation({ waitUntil: 'load' }), a.click('#take-over')]);
     await waitForFrames(a, 1);
     assert.equal(await readIn(a, 'WebTestOther'), 'b', 'tab A reads what tab B stored');
@@ -546,12 +552,16 @@ test('storage cleared while the page is open stays cleared', { timeout: 60000 },
     await sleep(300); // the folder's copy in IndexedDB too
     const cdp = await p.createCDPSession();
     await cdp.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'all' });
-    // The next save: the game goes to the background.
+    // The next save is refused, and the page starts again on the empty storage.
     const navigation = p.waitForNavigation({ waitUntil: 'load', timeout: 15000 });
-    await setTabHidden(p, true);
-    await navigation; // the page starts again on the empty storage
+    assert.equal(await storeIn(p, 'WebTestAfterClearing', 'x'), 0, 'the save after clearing is not stored');
+    await navigation;
     await waitForFrames(p, 1);
     assert.equal(await readIn(p, 'GameBestScore'), '', 'the cleared best score did not come back');
+    assert.equal(await readIn(p, 'WebTestAfterClearing'), '');
+    // The page plays on, and saves again from here.
+    assert.equal(await storeIn(p, 'GameBestScore', '7'), 1);
+    await setTabHidden(p, true);
     const kept = await p.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('numbrook-file:'))
       .map((k) => localStorage.getItem(k)).join('\n'));
     assert.doesNotMatch(kept, /999/, 'nor is it in the kept copies');
@@ -559,7 +569,12 @@ test('storage cleared while the page is open stays cleared', { timeout: 60000 },
 });
 
 test('a release page prints nothing of its own to the console', { timeout: 60000 }, async () => {
-  await withBrowser(undefined, async ({ page: p, messages }) => {
+  await withBrowser(undefined, async ({ page: p }) => {
+    // The page's own calls of the console; the browser's notices (deprecations) are not ours.
+    const cdp = await p.createCDPSession();
+    const calls = [];
+    cdp.on('Runtime.consoleAPICalled', (e) => calls.push({ type: e.type, text: e.args.map((a) => a.value).join(' ') }));
+    await cdp.send('Runtime.enable');
     await p.goto(server.url, { waitUntil: 'load' });
     await waitForFrames(p, 1);
     await waitForScreenOf(p, 'the home screen', (q) => homeShown(q, 1));
@@ -569,20 +584,20 @@ test('a release page prints nothing of its own to the console', { timeout: 60000
     await setTabHidden(p, true);
     await setTabHidden(p, false);
     await sleep(300);
-    const ours = messages.filter((m) => ['warn', 'warning', 'error', 'debug', 'log'].includes(m.type));
-    assert.deepEqual(ours, []);
+    assert.deepEqual(calls, []);
   });
 });
 
 test('the canvas takes the focus with Tab, shows it, has a name, and plays the arrow keys', { timeout: 60000 }, async () => {
-  await withBrowser(undefined, async ({ page: p }) => {
+  // Bands beside the canvas, where a click leaves the focus on the page.
+  await withBrowser({ width: 420, height: 640, deviceScaleFactor: 1 }, async ({ page: p }) => {
     await p.goto(server.url, { waitUntil: 'load' });
     await waitForFrames(p, 1);
     await waitForScreenOf(p, 'the home screen', (q) => homeShown(q, 1));
     const box = await (await p.$('#canvas')).boundingBox();
     await p.mouse.click(box.x + PLACES.play[0], box.y + PLACES.play[1]);
     await waitForScreenOf(p, 'the board', (q) => tilePixelShare(boardRegion(q)) > BOARD_SHARE);
-    await p.evaluate(() => document.activeElement.blur());
+    await p.mouse.click(4, 320); // in a band: the canvas loses the focus
     const settle = async () => {
       let last = boardRegion(await canvasPixels(p));
       for (let i = 0; i < 30; ++i) {
