@@ -30,7 +30,8 @@ target_include_directories(numbrook BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/libc/i
 target_compile_options(numbrook PRIVATE ${NB_WARNINGS})
 # The page's bytes are its load time: optimised for size (after the build type's -O3, so it
 # wins), at the link too.
-set(nb_web_optimise $<$<NOT:$<CONFIG:Debug>>:-Oz>)
+set(NB_WEB_LTO ON CACHE BOOL "Link-time optimisation of the page's own code (about 1 % of the wasm)")
+set(nb_web_optimise $<$<NOT:$<CONFIG:Debug>>:-Oz> $<$<BOOL:${NB_WEB_LTO}>:-flto>)
 target_compile_options(numbrook PRIVATE ${nb_web_optimise})
 target_compile_options(nb_engine_core PRIVATE ${nb_web_optimise})
 target_compile_definitions(numbrook PUBLIC $<$<CONFIG:Debug>:NB_DEBUG=1>)
@@ -69,12 +70,14 @@ set_property(TARGET numbrook_web APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/web/storage-pre.js ${CMAKE_SOURCE_DIR}/web/library.js)
 
 # The resource packages: the common ones, each image class alone (a page fetches only its
-# own), and the demos' font, which only a demo fetches.
+# own), and the demos' font, which only a demo fetches. --from-emcc: the loaders use the
+# page's Module (web/page.js makes it first) rather than making their own; the program has the
+# file system they need (FORCE_FILESYSTEM above).
 set(nb_packager python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py)
 set(nb_web_packages "")
 function(nb_web_package name)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}.data ${CMAKE_BINARY_DIR}/${name}.js
-    COMMAND ${nb_packager} ${name}.data ${ARGN} --js-output=${name}.js --no-node
+    COMMAND ${nb_packager} ${name}.data ${ARGN} --js-output=${name}.js --no-node --from-emcc
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DEPENDS ${nb_web_assets} COMMENT "Packing the page's ${name}" VERBATIM)
   list(APPEND nb_web_packages ${CMAKE_BINARY_DIR}/${name}.data ${CMAKE_BINARY_DIR}/${name}.js)

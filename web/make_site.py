@@ -114,6 +114,15 @@ def main():
     marker = '<script src="page.js"></script>'
     if marker not in page:
         sys.exit('make_site: index.html has no page.js script to replace')
+    # What every start needs is asked for as the page is read, before its script decides
+    # anything (web/page.js adds this screen's images).
+    early = ''.join('<link rel="preload" href="%s" as="%s"%s>\n' % (names[n], kind, cors)
+                    for n, kind, cors in (('numbrook.wasm', 'fetch', ' crossorigin'),
+                                          ('assets-core.data', 'fetch', ' crossorigin'),
+                                          ('numbrook.js', 'script', '')))
+    if '</head>' not in page:
+        sys.exit('make_site: index.html has no head to add the early requests to')
+    page = page.replace('</head>', early + '</head>', 1)
     page = page.replace(marker, table + '<script src="%s"></script>' % names['page.js'])
     with open(os.path.join(out, 'index.html'), 'w', encoding='utf-8') as f:
         f.write(page)

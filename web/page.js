@@ -318,6 +318,31 @@
     document.body.appendChild(s);
   }
 
+  // Asks for a file at once, before the script that reads it runs.
+  function preload(name, as) {
+    const l = document.createElement('link');
+    l.rel = 'preload';
+    l.href = fileName(name);
+    l.as = as;
+    if (as === 'fetch') l.crossOrigin = 'anonymous'; // as the program's own requests are made
+    document.head.appendChild(l);
+  }
+
+  // Making the canvas's WebGL context and turning on its extensions takes a good part of the
+  // start (a third of a second with software GL): done while the files download, the program
+  // then finds it made. The attributes are the ones the program asks for (SDL's window with
+  // the game's 8-bit colour and alpha, depth and stencil, no multisampling); like the
+  // program, it turns on every extension but the debugging ones.
+  function prepareWebGL() {
+    try {
+      const gl = canvas.getContext('webgl', { alpha: true, depth: true, stencil: true, antialias: false,
+                                             premultipliedAlpha: true, preserveDrawingBuffer: false });
+      if (!gl) return;
+      for (const ext of gl.getSupportedExtensions() || [])
+        if (!ext.includes('lose_context') && !ext.includes('debug')) gl.getExtension(ext);
+    } catch (e) { /* the program makes its own, or says why it cannot */ }
+  }
+
   let started = false;
   function startGame() {
     if (started) return;
@@ -325,11 +350,14 @@
     elsewhere.hidden = true;
     showLoading('Loading…', true);
     // The resources in packages: the common ones, the images of this screen's class, and the
-    // demos' font only for a demo. Each loader fetches its data at once.
-    loadScript('assets-core.js');
-    loadScript(imageClass + '.js');
-    if (demo) loadScript('assets-demo.js');
+    // demos' font only for a demo. All of it is asked for at once; the loaders then run in
+    // order before the program.
+    const packages = ['assets-core', imageClass].concat(demo ? ['assets-demo'] : []);
+    preload('numbrook.wasm', 'fetch');
+    for (const p of packages) preload(p + '.data', 'fetch');
+    for (const p of packages) loadScript(p + '.js');
     loadScript('numbrook.js');
+    setTimeout(prepareWebGL, 0);
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   }
 
