@@ -4,10 +4,14 @@
 # The top level includes this after gathering the rooms' sources and stops after it.
 
 # A host source that reaches the JVM (jni.h, the JNI helpers, a header javac generates) is
-# the JNI implementation; host/web/ replaces it.
+# the JNI implementation; host/web/ replaces it. The Java desktop host's native half has no
+# place in a page.
 set(nb_web_sources "")
 foreach(src IN LISTS NB_LIB_SOURCES)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+  if(rel MATCHES "^app/desktop/")
+    continue()
+  endif()
   if(rel MATCHES "^host/" AND NOT rel MATCHES "^host/web/")
     file(STRINGS ${src} jni_include
          REGEX "^#include [<\"](jni\\.h|host/ZrJniHelper\\.h|host/ZoJniCall\\.h|com_brellix_[A-Za-z0-9_]*\\.h)[>\"]")
@@ -46,7 +50,7 @@ endif()
 file(GLOB_RECURSE nb_web_assets CONFIGURE_DEPENDS ${NB_WEB_ASSET_DIR}/*)
 
 # The page's program is the native launcher's main: the same application is made the same way.
-add_executable(numbrook_web launcher/main.cpp)
+add_executable(numbrook_web app/launcher/main.cpp)
 set_target_properties(numbrook_web PROPERTIES OUTPUT_NAME numbrook SUFFIX .js)
 target_compile_options(numbrook_web PRIVATE ${NB_WARNINGS})
 target_link_libraries(numbrook_web PRIVATE numbrook -lidbfs.js)

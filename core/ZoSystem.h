@@ -3,7 +3,7 @@
 // completion back on the engine thread, the debug log, the screen and resource size classes
 // that pick the image folders, and the version and device queries that ask the host.
 // Depends on: core/ZoString.h, core/SZoVersion.h; the engine's Director, scheduler and
-// settings store and log; host/ZoOSInterface.h (the host calls).
+// settings store and log; platform/ZoOSInterface.h (the host calls).
 //
 // NOTE: the size classes are detected once per process, from the window as it is at the
 // first call; call them after the screen has been adapted.

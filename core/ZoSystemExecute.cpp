@@ -1,6 +1,6 @@
 // ZoSystem: deferred calls on the engine's scheduler and work handed to host threads.
 // Depends on: core/ZoAsynCall.h, core/ZoPoolAllocator.h; the engine's Director, Ref,
-// Scheduler and log; host/ZoOSInterface.h (zosAsynExecute, zosExecuteInMainThread).
+// Scheduler and log; platform/ZoOSInterface.h (zosAsynExecute, zosExecuteInMainThread).
 #include "core/ZoAsynCall.h"
 #include "core/ZoPoolAllocator.h"
 #include "core/ZoSystem.h"
@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 #include <exception>
 #include <utility>

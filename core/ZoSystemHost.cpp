@@ -1,12 +1,12 @@
 // ZoSystem: the framework start-up and the queries that forward to the host.
 // Depends on: core/ZoGlobalFun.h, core/ZoStringList.h; the engine's settings store and log;
-// host/ZoOSInterface.h.
+// platform/ZoOSInterface.h.
 #include "core/ZoGlobalFun.h"
 #include "core/ZoStringList.h"
 #include "core/ZoSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 namespace {
 const char* kTag = "ZoSystem";

@@ -4,7 +4,7 @@
 #include "demo/DemoApplication.h"
 #include "demo/ui/UiDemoApplication.h"
 #include "engine/core/Log.h"
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,12 @@
 // The zcb callbacks: each host event becomes a numbered message on the dispatch; and the
 // listener that hands answered message boxes and reported scores to the delegates.
-// Depends on: host/ZoHostCallbacks.h, messaging/ZoMessageDispatch.h, messaging/EZoMessageId.h,
+// Depends on: platform/ZoHostCallbacks.h, messaging/ZoMessageDispatch.h, messaging/EZoMessageId.h,
 // engine/core/Director.h (the foreground guard).
-#include "host/ZoHostCallbacks.h"
+#include "platform/ZoHostCallbacks.h"
 
 #include "engine/core/Director.h"
 #include "messaging/EZoMessageId.h"
+#include "messaging/SZoMessageFilterTestInfo.h"
 #include "messaging/ZoMessageDispatch.h"
 
 #include <cstdint>

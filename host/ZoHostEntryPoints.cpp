@@ -2,13 +2,13 @@
 // Each converts its arguments, writes its trace line and calls the registered callback.
 // The headers generated from the host's classes (hostapp/) declare them, so a signature that
 // drifts from the Java side fails the build.
-// Depends on: host/ZrJniHelper.h, host/ZoOSInterface.h, host/ZoHostCallbacks.h, the
+// Depends on: host/ZrJniHelper.h, platform/ZoOSInterface.h, platform/ZoHostCallbacks.h, the
 // generated headers of hostapp/.
 //
 // NOTE: no exception may cross into the JVM: each entry point that calls into the program
 // catches everything and logs it.
-#include "host/ZoHostCallbacks.h"
-#include "host/ZoOSInterface.h"
+#include "platform/ZoHostCallbacks.h"
+#include "platform/ZoOSInterface.h"
 #include "host/ZrJniHelper.h"
 
 #include "com_brellix_corvane_System.h"

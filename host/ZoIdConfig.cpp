@@ -1,10 +1,10 @@
 // ZoIdConfig: reads and answers the identifier table.
-// Depends on: engine/core/FileUtils.h, host/ZoPlatformLog.h, host/ZoHostCallbacks.h.
+// Depends on: engine/core/FileUtils.h, platform/ZoPlatformLog.h, platform/ZoHostCallbacks.h.
 #include "host/ZoIdConfig.h"
 
 #include "engine/core/FileUtils.h"
-#include "host/ZoHostCallbacks.h"
-#include "host/ZoPlatformLog.h"
+#include "platform/ZoHostCallbacks.h"
+#include "platform/ZoPlatformLog.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

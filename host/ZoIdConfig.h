@@ -1,7 +1,7 @@
 // ZoIdConfig: the identifier table that the host asks for by number (ad-unit ids,
 // application ids and signatures, keys). The values are deployment configuration: none is
 // built in. They are read once from a file of "index=value" lines and never logged.
-// Depends on: engine/core/FileUtils.h (the writable folder), host/ZoPlatformLog.h.
+// Depends on: engine/core/FileUtils.h (the writable folder), platform/ZoPlatformLog.h.
 //
 // File: $NUMBROOK_HOST_IDS when set, else "host-ids.conf" in the writable folder. One entry
 // per line, "index=value" with index 0 to 45; blank lines and lines starting with "#" are

@@ -1,8 +1,8 @@
 // ZoJniCall: lookup, call and clean-up of one host call.
-// Depends on: host/ZrJniHelper.h, host/ZoPlatformLog.h.
+// Depends on: host/ZrJniHelper.h, platform/ZoPlatformLog.h.
 #include "host/ZoJniCall.h"
 
-#include "host/ZoPlatformLog.h"
+#include "platform/ZoPlatformLog.h"
 
 #include <cstring>
 

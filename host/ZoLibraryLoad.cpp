@@ -1,10 +1,10 @@
 // The library's load entry: the JVM hands itself over when the host loads libnumbrook.so.
-// Depends on: jni.h, engine/core/JniHelper.h, core/ZoSystem.h, host/ZoHostCallbacks.h.
+// Depends on: jni.h, engine/core/JniHelper.h, core/ZoSystem.h, platform/ZoHostCallbacks.h.
 //
 // NOTE: it must live in the shared library itself (a static archive would drop it).
 #include "core/ZoSystem.h"
 #include "engine/core/JniHelper.h"
-#include "host/ZoHostCallbacks.h"
+#include "platform/ZoHostCallbacks.h"
 
 #include <jni.h>
 

@@ -1,7 +1,7 @@
 // The callback table and the delegates: what the host's events and questions
 // reach. Slots are registered once at start-up, never cleared, and read without a lock.
-// Depends on: host/ZoOSInterface.h.
-#include "host/ZoOSInterface.h"
+// Depends on: platform/ZoOSInterface.h.
+#include "platform/ZoOSInterface.h"
 
 namespace {
 SZoOSCallbackTable g_callbacks;

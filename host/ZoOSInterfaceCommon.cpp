@@ -1,6 +1,6 @@
 // The parts of the host interface that are the same whichever host answers (the JVM's or the
-// page's): argument walking and the message-box take-over. Depends on: host/ZoOSInterface.h.
-#include "host/ZoOSInterface.h"
+// page's): argument walking and the message-box take-over. Depends on: platform/ZoOSInterface.h.
+#include "platform/ZoOSInterface.h"
 #include "host/ZoOSInterfaceCommon.h"
 
 #include <cstdarg>

@@ -1,8 +1,8 @@
 // Host OS interface, second half: advertising, the game centre, promotion, analytics,
 // customer support and A/B testing. The ad, game-centre and promotion managers are reached
 // through their class's "getInstance"; the others are static.
-// Depends on: host/ZoJniCall.h, host/ZoOSInterface.h.
-#include "host/ZoOSInterface.h"
+// Depends on: host/ZoJniCall.h, platform/ZoOSInterface.h.
+#include "platform/ZoOSInterface.h"
 
 #include "host/ZoJniCall.h"
 

@@ -1,8 +1,8 @@
 // Host OS interface, first half: system and device queries, directories, hand-off of work to
 // other threads, versions, dialogs, the busy indicator and local notifications. Each function
 // looks its host method up on every call; nothing is cached.
-// Depends on: host/ZoJniCall.h, host/ZoOSInterface.h.
-#include "host/ZoOSInterface.h"
+// Depends on: host/ZoJniCall.h, platform/ZoOSInterface.h.
+#include "platform/ZoOSInterface.h"
 #include "host/ZoOSInterfaceCommon.h"
 
 #include "host/ZoJniCall.h"

@@ -1,7 +1,7 @@
 // The platform log: formats one line and writes it under a lock to the log file in the
 // writable folder, and to stderr when asked.
 // Depends on: engine/core/FileUtils.h.
-#include "host/ZoPlatformLog.h"
+#include "platform/ZoPlatformLog.h"
 
 #include "engine/core/FileUtils.h"
 

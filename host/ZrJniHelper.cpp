@@ -1,8 +1,8 @@
 // ZrJniHelper: per-thread environments, class and method lookup, string conversion.
-// Depends on: jni.h, pthreads, host/ZoPlatformLog.h.
+// Depends on: jni.h, pthreads, platform/ZoPlatformLog.h.
 #include "host/ZrJniHelper.h"
 
-#include "host/ZoPlatformLog.h"
+#include "platform/ZoPlatformLog.h"
 
 #include <pthread.h>
 

@@ -2,7 +2,7 @@
 // thread its environment (attaching a thread on first use and detaching it when it ends),
 // looks host classes and methods up by name with one log line per failure, and converts
 // managed strings to UTF-8 text. Every host call goes through it.
-// Depends on: jni.h, host/ZoPlatformLog.h.
+// Depends on: jni.h, platform/ZoPlatformLog.h.
 //
 // NOTE: nothing is cached; each call looks its class up again and the caller deletes
 // info.classID afterwards.

@@ -1,8 +1,8 @@
 // ZoMessageAlert: the five forms, each one call of zosShowMessage.
-// Depends on: host/ZoOSInterface.h.
+// Depends on: platform/ZoOSInterface.h.
 #include "messaging/ZoMessageAlert.h"
 
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 namespace {
 const char* kOk = "OK";

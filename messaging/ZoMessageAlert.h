@@ -1,6 +1,6 @@
 // ZoMessageAlert: native message boxes, shown by the host. The answer comes back later as
 // message 23 with the index of the chosen button (0 for button1) and the tag.
-// Depends on: core/ZoString.h; host/ZoOSInterface.h (zosShowMessage).
+// Depends on: core/ZoString.h; platform/ZoOSInterface.h (zosShowMessage).
 //
 // NOTE: a box without a title sends a null title to the host, not an empty text; missing
 // buttons are null as well.

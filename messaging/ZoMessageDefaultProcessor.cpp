@@ -1,6 +1,6 @@
 // ZoMessageDefaultProcessor: the reactions by message id and button code.
 // Depends on: core/ZoGameSettingT.h, core/ZoSystem.h, messaging/ZoMessageDispatch.h; the
-// engine's Director, AudioEngine and Surface; host/ZoOSInterface.h.
+// engine's Director, AudioEngine and Surface; platform/ZoOSInterface.h.
 #include "messaging/ZoMessageDefaultProcessor.h"
 
 #include "core/ZoGameSettingT.h"
@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdl/AudioEngine.h"
 #include "engine/sdl/Surface.h"
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 #include "messaging/EZoMessageId.h"
 #include "messaging/ZoMessageDispatch.h"
 

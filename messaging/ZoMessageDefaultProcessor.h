@@ -3,7 +3,7 @@
 // with the application's background and foreground, saving the game settings, the version
 // log, the phase loader, the rating counter and review page, and the button codes.
 // Depends on: messaging/SZoMessageInfo.h; core/ZoGameSettingT.h, core/ZoSystem.h; the
-// engine's Director, audio engine and surface; host/ZoOSInterface.h.
+// engine's Director, audio engine and surface; platform/ZoOSInterface.h.
 //
 // NOTE: the reactions that reach the scene navigator, the phase loader, the game centre and
 // the sound manager go through hooks that those classes register (hooks()); a reaction whose

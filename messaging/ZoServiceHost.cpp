@@ -1,9 +1,9 @@
 // ZoServiceHost: the production table of the managers' host calls.
-// Depends on: host/ZoOSInterface.h, messaging/ZoMessageAlert.h.
+// Depends on: platform/ZoOSInterface.h, messaging/ZoMessageAlert.h.
 #include "messaging/ZoServiceHost.h"
 
 #include "engine/core/Log.h"
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 #include "messaging/ZoMessageAlert.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // statistics) gathered in one table. The managers call the host only through it, so a test
 // can put recording functions in place and watch the requests; the default table holds the
 // zos functions themselves.
-// Depends on: host/ZoOSInterface.h.
+// Depends on: platform/ZoOSInterface.h.
 //
 // NOTE: engine thread only, like the managers; swap the table only between deliveries.
 #pragma once

@@ -1,11 +1,11 @@
 // LuHelper: screen adaptation and geometry. Depends on: engine Director, FileUtils, Log;
-// host/ZoOSInterface.h.
+// platform/ZoOSInterface.h.
 #include "ui/LuHelper.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 #include <algorithm>
 #include <cmath>

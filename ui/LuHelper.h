@@ -1,7 +1,7 @@
 // LuHelper: fits the game to the screen once at start-up (a design resolution about 320
 // points wide in portrait, one of three image sets by the screen's pixel width, the content
 // scale and the resource folder), then offers small geometry services.
-// Depends on: engine Ref, Director, FileUtils; host/ZoOSInterface.h (zosSetupOSInterfaceEx).
+// Depends on: engine Ref, Director, FileUtils; platform/ZoOSInterface.h (zosSetupOSInterfaceEx).
 #pragma once
 
 #include "engine/core/Ref.h"

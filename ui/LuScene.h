@@ -3,10 +3,10 @@
 // It also asks the player, once, for a store rating: it is the host's message-box delegate
 // for that prompt.
 // Depends on: LuEntity, LuView, LuSoundControl, LuMusicControl, engine LayerColor, actions,
-// SettingsStore; host/ZoOSInterface.h.
+// SettingsStore; platform/ZoOSInterface.h.
 #pragma once
 
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 #include "ui/LuEntity.h"
 
 #include <string>

@@ -40,12 +40,16 @@ eng::Scene* GFViewSplash::createScene(const std::function<void()>& done) {
         return nullptr;
     }
     GFViewSplash* splash = factory->createObject<GFViewSplash>();
-    if (splash && splash->init(done)) {
+    fillScene(scene, splash && splash->init(done) ? splash : nullptr, done);
+    return scene;
+}
+
+void GFViewSplash::fillScene(eng::Scene* scene, GFViewSplash* splash, const std::function<void()>& done) {
+    if (splash) {
         scene->addChild(splash);
-        return scene;
+        return;
     }
     // The game must still start: the empty scene hands over just as the splash would.
     ENG_WARN("GFViewSplash", "the splash could not be made; the scene stays empty");
     ZoSystem::delayExecute(kSeconds, done);
-    return scene;
 }

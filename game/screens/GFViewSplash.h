@@ -23,6 +23,9 @@ public:
     // A scene holding a splash, both from the object pools, the splash initialised with
     // `done`; null only when the pools have no memory.
     static eng::Scene* createScene(const std::function<void()>& done);
+    // Puts `splash`, already initialised with `done`, on `scene`. Without one (null: it could
+    // not be made) the scene stays empty and calls `done` after kSeconds itself.
+    static void fillScene(eng::Scene* scene, GFViewSplash* splash, const std::function<void()>& done);
 
     eng::Node* getPicture() const { return _picture; }
 

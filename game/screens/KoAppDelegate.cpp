@@ -12,7 +12,7 @@
 #include "messaging/EZoMessageId.h"
 #include "messaging/ZoMessageDispatch.h"
 
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 #include "core/ZoString.h"
 

@@ -3,7 +3,7 @@
 // "daily" reminder is scheduled whenever the application goes to the background (message
 // 19) and cancelled when it comes back (message 18).
 // Depends on: engine Application, Director, Scene, Surface; LuHelper, LuScene; GFViewSplash,
-// KoHomeView; messaging ZoMessageDispatch; host/ZoOSInterface.h (notifications).
+// KoHomeView; messaging ZoMessageDispatch; platform/ZoOSInterface.h (notifications).
 #pragma once
 
 #include "engine/core/Application.h"

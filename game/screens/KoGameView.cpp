@@ -18,7 +18,7 @@
 #include "ui/LuLabel.h"
 #include "ui/LuScene.h"
 
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 #include "engine/actions/MoveTo.h"
 #include "engine/core/Director.h"

@@ -3,7 +3,7 @@
 // (or an arrow key) into the board's three-phase slide, shows the end of the game and the
 // result count, saves the board when paused, and runs the tutorial script when built for it.
 // Depends on: LuView, LuButton, LuLabel, LuHelper, LuScene; KoGrid, KoGridDelegate, KoTile;
-// KoHomeView; engine sprites, actions, settings store; host/ZoOSInterface.h (ads).
+// KoHomeView; engine sprites, actions, settings store; platform/ZoOSInterface.h (ads).
 #pragma once
 
 #include "game/rules/KoGridDelegate.h"

@@ -10,7 +10,7 @@
 #include "ui/LuHelper.h"
 #include "ui/LuLabel.h"
 
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 #include "engine/actions/MoveTo.h"
 #include "engine/core/Director.h"

@@ -1,6 +1,6 @@
 // The title screen. Depends on: KoHomeView.h, KoGameView, KoScreenParts; KoEffectSound,
 // KoGrid, KoSavedGame; LuButton, LuButtonToggle, LuLabel, LuHelper, LuScene; engine
-// LayerColor, settings store; host/ZoOSInterface.h.
+// LayerColor, settings store; platform/ZoOSInterface.h.
 #include "game/screens/KoHomeView.h"
 
 #include "game/screens/KoGameView.h"
@@ -16,7 +16,7 @@
 #include "ui/LuLabel.h"
 #include "ui/LuScene.h"
 
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/LayerColor.h"

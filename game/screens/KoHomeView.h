@@ -2,7 +2,7 @@
 // music and sound switches and the more-apps button. With a game that can be resumed it
 // never shows itself and hands over to the game screen at once.
 // Depends on: LuView, LuButton, LuButtonToggle, LuLabel, LuHelper, LuScene; KoGameView;
-// engine settings store; host/ZoOSInterface.h (ads, news prompt, more apps, exit prompt).
+// engine settings store; platform/ZoOSInterface.h (ads, news prompt, more apps, exit prompt).
 #pragma once
 
 #include "ui/LuView.h"

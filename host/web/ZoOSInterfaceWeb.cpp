@@ -5,8 +5,8 @@
 // analytics and the other services are recorded (a log line, and the page's record list) as
 // the desktop host records them. Without the page's object every call gives the host's
 // not-available answer (0, nothing, outputs untouched).
-// Depends on: host/ZoOSInterface.h, engine/core/FileUtils.h, emscripten.
-#include "host/ZoOSInterface.h"
+// Depends on: platform/ZoOSInterface.h, engine/core/FileUtils.h, emscripten.
+#include "platform/ZoOSInterface.h"
 #include "host/ZoOSInterfaceCommon.h"
 
 #include "engine/core/FileUtils.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Log.h"
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 #include <gtest/gtest.h>
 

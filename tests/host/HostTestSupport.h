@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/core/FileUtils.h"
-#include "host/ZoOSInterface.h"
-#include "host/ZoPlatformLog.h"
+#include "platform/ZoOSInterface.h"
+#include "platform/ZoPlatformLog.h"
 #include "tests/engine/TestFiles.h"
 #include "tests/support/LineStore.h"
 

@@ -8,8 +8,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/JniHelper.h"
 #include "engine/core/Platform.h"
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 #include "host/ZrJniHelper.h"
+#include "messaging/SZoMessageFilterTestInfo.h"
 #include "messaging/ZoMessageDispatch.h"
 #include "tests/engine/TestFiles.h"
 

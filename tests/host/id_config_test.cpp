@@ -1,6 +1,6 @@
 // The identifier table: parsing its configuration file, the lookup's size rule, and
 // zcbGetZoID over a file named by the environment. No value is ever logged.
-#include "host/ZoHostCallbacks.h"
+#include "platform/ZoHostCallbacks.h"
 #include "host/ZoIdConfig.h"
 #include "tests/host/HostTestSupport.h"
 

@@ -1,6 +1,6 @@
 // ZrJniHelper on a real JVM: lookups and their log lines, string conversion both ways, and
 // native threads attached once on their first call and detached when they end.
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 #include "host/ZrJniHelper.h"
 #include "tests/host/HostTestSupport.h"
 #include "tests/host/JvmFixture.h"

@@ -1,6 +1,6 @@
 // A level end with no level started before it in the process: an empty level text and a
 // duration counted from time 0. (Its own program: the level state is process-wide.)
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 #include "tests/host/HostTestSupport.h"
 #include "tests/host/JvmFixture.h"
 

@@ -1,6 +1,6 @@
 // The platform log: one line per call in "numbrook.log" in the writable folder, stderr only
 // when asked, a bounded file.
-#include "host/ZoPlatformLog.h"
+#include "platform/ZoPlatformLog.h"
 #include "tests/host/HostTestSupport.h"
 
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
 // The platform log from many threads at once: every line arrives whole, exactly once.
-#include "host/ZoPlatformLog.h"
+#include "platform/ZoPlatformLog.h"
 #include "tests/host/HostTestSupport.h"
 
 #include <fstream>

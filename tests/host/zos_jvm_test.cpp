@@ -1,7 +1,7 @@
 // The host OS interface against a recording double of the host's classes on a real JVM:
 // which host method each zos function calls, with which signature and arguments, and how it
 // reads the answers.
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 #include "tests/host/HostTestSupport.h"
 #include "tests/host/JvmFixture.h"
 

@@ -1,7 +1,7 @@
 // The host OS interface against a host whose classes lack methods (and two classes): every
 // function gives its not-available answer with the helper's one log line, and leaves the
 // caller's outputs as they were.
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 #include "host/ZrJniHelper.h"
 #include "tests/host/HostTestSupport.h"
 #include "tests/host/JvmFixture.h"

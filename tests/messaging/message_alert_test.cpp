@@ -1,6 +1,6 @@
 // ZoMessageAlert's five forms, as the host would receive them: seen through the message-box
 // filter test, which the host interface consults before it shows a box.
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 #include "messaging/ZoMessageAlert.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The scene's rating prompt: what it asks the host to show (seen through the message-box
 // filter slot, which the host interface consults before the host), the answers, and the
 // stored "LuIsAlreadyRatingKey".
-#include "host/ZoOSInterface.h"
-#include "host/ZoPlatformLog.h"
+#include "platform/ZoOSInterface.h"
+#include "platform/ZoPlatformLog.h"
 #include "ui/LuScene.h"
 #include "ui/LuView.h"
 

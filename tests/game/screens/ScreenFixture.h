@@ -32,7 +32,7 @@
 #include "engine/sdl/Surface.h"
 #include "engine/sdl/TextureCache.h"
 
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 #include "tests/engine/HeadlessFixture.h"
 #include "tests/engine/TestFiles.h"
@@ -184,6 +184,13 @@ protected:
         }
         return out;
     }
+    // The calls to the host's services (ads, promotion, notifications, dialogs) since the
+    // last take, without the store-type questions that naming an ad provider asks.
+    std::vector<std::string> serviceCalls() {
+        std::vector<std::string> out = hostCalls();
+        out.erase(std::remove(out.begin(), out.end(), "System.getStoreType []"), out.end());
+        return out;
+    }
     static size_t countOf(const std::vector<std::string>& calls, const std::string& call) {
         return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
     }
@@ -198,6 +205,39 @@ protected:
         if (!label) return "";
         auto* ttf = dynamic_cast<eng::LabelTTF*>(label->getRender());
         return ttf ? ttf->getString() : "";
+    }
+
+    // How a label is drawn: its font, size and maximum width, and the colour it shows (the
+    // glyph colour times the colour and opacity of the engine label). Font "" for null.
+    struct LabelLook {
+        std::string font;
+        float size = 0;
+        float maxWidth = 0;
+        eng::Color4B colour;
+    };
+    static LabelLook lookOf(const LuLabel* label) {
+        LabelLook look;
+        auto* ttf = label ? dynamic_cast<const eng::LabelTTF*>(label->getRender()) : nullptr;
+        if (!ttf) return look;
+        const eng::Color4B text = ttf->getTextColor();
+        const eng::Color3B tint = ttf->getColor();
+        auto times = [](int a, int b) { return static_cast<uint8_t>((a * b + 127) / 255); };
+        look.font = ttf->getFontName();
+        look.size = ttf->getFontSize();
+        look.maxWidth = label->getMaxWidth();
+        look.colour = eng::Color4B(times(text.r, tint.r), times(text.g, tint.g), times(text.b, tint.b),
+                                   times(text.a, ttf->getOpacity()));
+        return look;
+    }
+    static void expectLook(const LuLabel* label, const std::string& font, float size, float maxWidth,
+                           const eng::Color4B& colour, const std::string& what) {
+        const LabelLook look = lookOf(label);
+        EXPECT_EQ(look.font, font) << what;
+        EXPECT_EQ(look.size, size) << what;
+        EXPECT_NEAR(look.maxWidth, maxWidth, 0.01) << what;
+        EXPECT_EQ(std::vector<int>({look.colour.r, look.colour.g, look.colour.b, look.colour.a}),
+                  std::vector<int>({colour.r, colour.g, colour.b, colour.a}))
+            << what;
     }
 
     // A node's box in world points (an entity's box is centred on its position).

@@ -7,7 +7,11 @@
 
 #include "engine/core/Scene.h"
 #include "messaging/ZoMessageDispatch.h"
+#include "ui/LuHelper.h"
 
+#include "tests/support/EngineFixture.h"
+
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -25,9 +29,44 @@ std::string squeezed(std::string s) {
     return s;
 }
 
+// Among the floats next to the point 25 points from `start` at `angle` degrees, the point
+// whose angle as the view reads it is closest to `angle`: at or below it, or above it. The
+// angle read is returned in `read`.
+eng::Vec2 pointNearAngle(const eng::Node* view, const eng::Vec2& start, float angle, bool above, float& read) {
+    const double radians = angle * M_PI / 180;
+    const eng::Vec2 base(start.x + float(25 * std::cos(radians)), start.y + float(25 * std::sin(radians)));
+    const eng::Vec2 from = view->convertToNodeSpace(start);
+    auto back = [](float v) {
+        for (int i = 0; i < 40; ++i) v = std::nextafter(v, -1e9f);
+        return v;
+    };
+    eng::Vec2 best = base;
+    read = NAN;
+    float x = back(base.x);
+    for (int i = 0; i <= 80; ++i, x = std::nextafter(x, 1e9f)) {
+        float y = back(base.y);
+        for (int j = 0; j <= 80; ++j, y = std::nextafter(y, 1e9f)) {
+            const float a = LuHelper::getInstance()->getAngleWithTarget(view->convertToNodeSpace({x, y}), from);
+            if ((above ? a > angle : a <= angle) && !(std::fabs(a - angle) >= std::fabs(read - angle))) {
+                best = eng::Vec2(x, y);
+                read = a;
+            }
+        }
+    }
+    return best;
+}
+
 class GameFlow : public ScreenTest {
 protected:
     void storeOneMoveFromTheEnd() { storeGame(squeezed(kOneMoveLeft), "1,2,3", 3); }
+
+    // A new game screen resumed from a stored board, its next tile `next`.
+    KoGameView* resume(const std::string& cells, const std::string& queue = "", int next = 3) {
+        storeGame(cells, queue, next);
+        LuScene::getInstance()->replaceView(KoHomeView::create());
+        step();
+        return game();
+    }
 
     // Out of moves, counted with a tap and a hurrying tap; returns the host calls.
     std::vector<std::string> playCountedGame() {
@@ -139,10 +178,7 @@ TEST_F(GameFlow, TheGestureRulesDecideWhenAMoveIsRecognisedAndCommitted) {
     launch();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        storeGame("1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "", 3);
-        LuScene::getInstance()->replaceView(KoHomeView::create());
-        step();
-        ASSERT_NE(game(), nullptr);
+        ASSERT_NE(resume("1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"), nullptr);
         const eng::Vec2 start(100, 200);
         down(start);
         for (const eng::Vec2& p : c.path) move(start + p);
@@ -229,6 +265,8 @@ TEST_F(GameFlow, AnInterstitialFollowsTheThirdAndSixthCountedGames) {
     EXPECT_FALSE(perGame[2].empty());
     EXPECT_FALSE(perGame[5].empty());
     EXPECT_NE(perGame[2], perGame[5]) << "the 3rd asks with 3, the 6th with 2";
+    EXPECT_EQ(perGame[2], "AdManager.showInterstitial [Default, medium, false]");
+    EXPECT_EQ(perGame[5], "AdManager.showInterstitial [Default, levelup, false]");
 }
 
 TEST_F(GameFlow, TheHomeButtonAbandonsTheGame) {
@@ -371,6 +409,127 @@ TEST_F(GameFlow, TheDailyReminderIsScheduledInTheBackgroundAndCancelledOnReturn)
     EXPECT_EQ(calls[0].rfind("Interaction.cancelNotification", 0), 0u);
     dispatch->sendMessage(33, nullptr, nullptr);
     EXPECT_TRUE(hostCalls().empty()) << "other messages do nothing";
+}
+
+TEST_F(GameFlow, TheLaunchAsksForItsSurfaceAndFrameInterval) {
+    const eng::SurfaceAttributes a = app->getSurfaceAttributes();
+    EXPECT_EQ(std::vector<int>({a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits, a.stencilBits}),
+              std::vector<int>({8, 8, 8, 8, 24, 8}));
+    eng::Director::getInstance()->setAnimationInterval(0.5);
+    launch();
+    EXPECT_DOUBLE_EQ(eng::Director::getInstance()->getAnimationInterval(), 1.0 / 60);
+}
+
+TEST_F(GameFlow, WithoutASplashTheEmptySceneStillShowsTheHomeScreenAfterHalfASecond) {
+    nbtest::LogCapture log;
+    eng::Scene* scene = eng::Scene::create();
+    GFViewSplash::fillScene(scene, nullptr, &KoAppDelegate::showHomeScreen);
+    eng::Director::getInstance()->runWithScene(scene);
+    EXPECT_TRUE(scene->getChildren().empty());
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& l) { return l.find("splash could not be made") != std::string::npos; }),
+              1);
+    advance(0.45f);
+    EXPECT_EQ(topView(), nullptr) << "still the empty scene at 0.45 s";
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), scene);
+    advance(0.1f);
+    ASSERT_NE(home(), nullptr) << "the home screen after 0.5 s";
+    EXPECT_NE(eng::Director::getInstance()->getRunningScene(), scene);
+}
+
+TEST_F(GameFlow, ThePreviewShowsTheNextTilesColourAndAPlusOnlyAboveThree) {
+    launch();
+    tapNode(home()->getPlayButton());
+    KoGameView* view = game();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->getPlusLabel(), nullptr);
+    EXPECT_EQ(textOf(view->getPlusLabel()), "+");
+    const struct {
+        int value;
+        bool plus;
+    } cases[] = {{1, false}, {2, false}, {3, false}, {6, true}, {12, true}, {48, true}, {3, false}};
+    for (const auto& c : cases) {
+        KoTile* tile = KoTile::createWithValue(c.value);
+        view->nextTile(tile);
+        EXPECT_EQ(view->getPlusLabel()->isVisible(), c.plus) << c.value;
+        EXPECT_TRUE(view->getNextColor()->getColor() == tile->getColor()) << c.value;
+    }
+
+    // A stored game whose next tile is a bonus tile shows the "+" when it is resumed.
+    ASSERT_NE(resume("1,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "1,1,3", 6), nullptr);
+    EXPECT_TRUE(game()->getPlusLabel()->isVisible());
+}
+
+TEST_F(GameFlow, TheLabelsOfTheGameScreenHaveTheirFontSizeAndColour) {
+    launch();
+    tapNode(home()->getPlayButton());
+    KoGameView* view = game();
+    ASSERT_NE(view, nullptr);
+    const eng::Color4B white(255, 255, 255, 255);
+    expectLook(view->getPlusLabel(), "Comfortaa-Bold.ttf", 30, 0, white, "plus");
+    expectLook(view->getOutOfMovesLabel(), "Comfortaa-Bold.ttf", 30, 0, eng::Color4B(136, 136, 136, 255),
+               "out of moves");
+    ASSERT_NE(view->getScoreBox(), nullptr);
+    expectLook(view->getScoreLabel(), "Comfortaa-Bold.ttf", 30, view->getScoreBox()->getContentSize().width * 0.9f,
+               eng::Color4B(51, 204, 204, 255), "score");
+}
+
+// The four sectors of the swipe directions, at and just past each boundary (as near as a
+// point's angle can come: the float arithmetic meets most boundaries exactly, but not 30 or
+// 60): one movement of 25 points, then the direction the board was told,
+// read from where its only tile would go.
+TEST_F(GameFlow, TheSwipeSectorsEndExactlyAtTheirBoundaries) {
+    constexpr int kNone = -1;
+    constexpr bool kAt = false, kPast = true;
+    const struct {
+        float angle;
+        bool past;
+        int direction;
+    } cases[] = {
+        {0, kAt, KoGrid::Right},    {30, kAt, KoGrid::Right},  {30, kPast, kNone},        {60, kAt, kNone},
+        {60, kPast, KoGrid::Up},    {90, kAt, KoGrid::Up},     {120, kAt, KoGrid::Up},    {120, kPast, kNone},
+        {150, kAt, kNone},          {150, kPast, KoGrid::Left}, {180, kAt, KoGrid::Left}, {210, kAt, KoGrid::Left},
+        {210, kPast, kNone},        {240, kAt, kNone},         {240, kPast, KoGrid::Down}, {270, kAt, KoGrid::Down},
+        {300, kAt, KoGrid::Down},   {300, kPast, kNone},       {330, kAt, kNone},         {330, kPast, KoGrid::Right},
+    };
+    launch();
+    const eng::Vec2 start(150, 250);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.angle) + (c.past ? " past" : " at"));
+        KoGameView* view = resume("0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0"); // a 1 at (1, 1)
+        ASSERT_NE(view, nullptr);
+        float read = 0;
+        const eng::Vec2 p = pointNearAngle(view, start, c.angle, c.past, read);
+        ASSERT_LT(std::fabs(read - c.angle), 1e-4f) << read;
+        down(start);
+        move(p);
+        const KoTile* tile = view->getGrid()->getTiles().at(0);
+        const KoTilePosition from = tile->getTilePosition(), to = tile->getNextTilePosition();
+        int seen = kNone;
+        if (!to.isNone() && to != from)
+            seen = to.x > from.x   ? KoGrid::Right
+                   : to.x < from.x ? KoGrid::Left
+                   : to.y > from.y ? KoGrid::Up
+                                   : KoGrid::Down;
+        EXPECT_EQ(seen, c.direction) << "read " << read;
+        up(p);
+        advance(0.2f);
+    }
+}
+
+TEST_F(GameFlow, TwentyPointsOfTravelRecogniseNothingAndMoreDo) {
+    launch();
+    for (const float travel : {20.0f, 20.5f}) {
+        SCOPED_TRACE(travel);
+        ASSERT_NE(resume("0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0"), nullptr);
+        const eng::Vec2 start(150, 250);
+        down(start);
+        move(start + eng::Vec2(0, travel));
+        const KoTile* tile = game()->getGrid()->getTiles().at(0);
+        EXPECT_EQ(tile->getNextTilePosition() == KoTilePosition(1, 3), travel > 20);
+        up(start + eng::Vec2(0, travel));
+        advance(0.2f);
+    }
 }
 
 } // namespace

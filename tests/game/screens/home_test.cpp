@@ -101,4 +101,26 @@ TEST_F(Home, TheBestScoreShownIsTheStoredOne) {
     EXPECT_EQ(textOf(home()->getBestScoreLabel()), "4374") << "read when the screen is built";
 }
 
+TEST_F(Home, EnteringAndLeavingCallTheHostWithTheirArguments) {
+    launch();
+    EXPECT_EQ(serviceCalls(), (std::vector<std::string>{"AdManager.showInterstitial [Default, Default, false]",
+                                                        "AdManager.showBannerAd [, bottom]",
+                                                        "PromotionManager.showNewsPrompt []"}));
+    tapNode(home()->getMoreButton());
+    EXPECT_EQ(serviceCalls(), std::vector<std::string>{"PromotionManager.showMoreApps []"});
+    key(eng::KeyCode::Back);
+    EXPECT_EQ(serviceCalls(), std::vector<std::string>{"System.showExitMessage []"});
+    tapNode(home()->getPlayButton());
+    const std::vector<std::string> calls = serviceCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "AdManager.hideBannerAd [Default]") << "leaving comes before the game's own calls";
+    EXPECT_EQ(countOf(calls, "AdManager.hideBannerAd [Default]"), 1u);
+}
+
+TEST_F(Home, TheBestScoreIsLargeTealAndKeptWithinItsWidth) {
+    launch();
+    expectLook(home()->getBestScoreLabel(), "Comfortaa-Bold.ttf", 60, 200, eng::Color4B(51, 204, 204, 255),
+               "best score");
+}
+
 } // namespace

@@ -79,8 +79,45 @@ int greedyDirection(KoGrid* grid) {
     return best;
 }
 
+// A tile placed on the board before a move.
+struct Placed {
+    int value, x, y;
+};
+
 class Tutorial : public ScreenTest {
 protected:
+    // A new tutorial screen on its empty board, brought to `step` through the script's own steps.
+    KoGameView* tutorialAt(int step) {
+        LuScene::getInstance()->replaceView(KoGameView::createWithIsTuTorial(true));
+        this->step();
+        KoGameView* view = game();
+        while (view && view->getTutorialStep() < step) view->addTutorialStep();
+        return view;
+    }
+    static void place(KoGrid* grid, const std::vector<Placed>& tiles) {
+        for (const Placed& p : tiles) {
+            KoTile* tile = KoTile::createWithValue(p.value);
+            tile->setTilePosition(KoTilePosition(p.x, p.y));
+            tile->setNextTilePosition(KoTilePosition(p.x, p.y));
+            grid->addTile(tile);
+        }
+    }
+    // The tiles as "value@(x,y)" in cell order; a tile that entered at a cell drawn at
+    // random along the entry edge of `move` shows "*" for the drawn coordinate.
+    static std::string tilesOf(const KoGrid* grid, KoGrid::EScreenSlideDirection move) {
+        std::vector<std::pair<std::pair<int, int>, std::string>> cells;
+        for (const KoTile* t : grid->getTiles()) {
+            const KoTilePosition p = t->getTilePosition();
+            std::string x = std::to_string(p.x), y = std::to_string(p.y);
+            if (move == KoGrid::Left && p.x == 3) y = "*";
+            if (move == KoGrid::Down && p.y == 3) x = "*";
+            cells.push_back({{p.x, p.y}, std::to_string(t->getValue()) + "@(" + x + "," + y + ")"});
+        }
+        std::sort(cells.begin(), cells.end());
+        std::string out;
+        for (const auto& c : cells) out += (out.empty() ? "" : " ") + c.second;
+        return out;
+    }
     void startTutorial() {
         launch();
         ASSERT_NE(home(), nullptr);
@@ -221,6 +258,133 @@ TEST_F(Tutorial, ATutorialBoardIsNeverResumed) {
     tapNode(home()->getPlayButton());
     ASSERT_NE(game(), nullptr);
     EXPECT_GE(game()->getGrid()->getTiles().size(), 4u) << "a new game";
+}
+
+// After a move at each step: the tiles the script brings in (on an empty board unless told),
+// the step that follows, and whether the board brings in tiles of its own from then on.
+TEST_F(Tutorial, EachStepBringsInItsTilesAfterAMove) {
+    // Up, left and then round the board, two 6s still meet: the progress check is true.
+    const std::vector<Placed> canProgress = {{3, 0, 3}, {6, 1, 3}, {6, 0, 2}};
+    const std::string progressAfterDown = "6@(0,0) 3@(0,1) 6@(1,0)";
+    const auto L = KoGrid::Left, D = KoGrid::Down;
+    const struct {
+        int step;
+        std::vector<Placed> board;
+        KoGrid::EScreenSlideDirection move;
+        std::string tiles;
+        int after;
+        bool autoAdd;
+    } cases[] = {
+        {1, {}, L, "1@(1,1) 2@(2,2)", 2, false},
+        {2, {}, L, "", 3, false},
+        {3, {}, L, "", 3, false},
+        {4, {}, L, "", 5, false},
+        {5, {}, L, "3@(3,*)", 6, false},
+        {6, {}, L, "", 6, false},
+        {7, {}, L, "3@(3,*)", 8, false},
+        {8, {}, L, "3@(3,*)", 9, false},
+        {9, {}, L, "3@(3,*)", 10, false},
+        {10, {}, L, "3@(3,*)", 11, false},
+        {11, {}, L, "3@(3,*)", 11, false},
+        {11, canProgress, D, progressAfterDown, 11, false},
+        {12, {}, L, "1@(3,*)", 13, false},
+        {13, {}, L, "1@(3,*)", 14, false},
+        {14, {}, L, "1@(3,*)", 15, false},
+        {15, {}, L, "1@(3,*)", 16, false},
+        {16, {}, L, "2@(3,*)", 17, false},
+        {17, {}, L, "2@(3,*)", 18, false},
+        {18, {}, L, "2@(3,*)", 19, false},
+        {19, {}, L, "2@(3,*)", 20, false},
+        {20, {}, L, "", 21, false},
+        {21, {}, L, "3@(3,*)", 21, false},
+        {21, canProgress, D, progressAfterDown, 21, false},
+        {21, {{24, 3, 3}}, L, "24@(0,3) 3@(3,*)", 22, true},
+        {22, {}, L, "", 23, false},
+        {23, {}, L, "", 24, false},
+        {24, {}, L, "", 25, false},
+        {25, {}, L, "", 26, false},
+        {26, {}, L, "", 27, false},
+        {27, {}, L, "", 28, false},
+        {28, {}, L, "", 28, false},
+    };
+    launch();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step) + " on " + std::to_string(c.board.size()) + " tiles");
+        KoGameView* view = tutorialAt(c.step);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->getTutorialStep(), c.step);
+        KoGrid* grid = view->getGrid();
+        place(grid, c.board);
+        key(c.move == L ? eng::KeyCode::Left : eng::KeyCode::Down);
+        advance(0.3f);
+        EXPECT_EQ(tilesOf(grid, c.move), c.tiles);
+        EXPECT_EQ(view->getTutorialStep(), c.after);
+        EXPECT_EQ(grid->getIsAutoAddTile(), c.autoAdd);
+        EXPECT_EQ(view->getIsTutorial(), c.step != 27) << "the move after step 27 ends the tutorial";
+    }
+}
+
+// A merge pass at each step: the merges that advance the script, and those that do not.
+TEST_F(Tutorial, OnlyTheAwaitedMergesAdvanceTheScript) {
+    const struct {
+        int step;
+        int value;
+        int after;
+        bool autoAdd;
+    } cases[] = {
+        {3, 3, 4, false},    {3, 6, 4, false},    {6, 6, 7, false},   {6, 3, 7, false},
+        {11, 6, 11, false},  {11, 12, 12, false}, {11, 24, 11, false}, {11, 3, 11, false},
+        {20, 24, 20, false}, {21, 12, 21, false}, {21, 24, 22, true}, {21, 48, 21, false},
+        {2, 3, 2, false},    {4, 3, 4, false},    {12, 12, 12, false}, {22, 24, 22, false},
+    };
+    launch();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step) + ", merged " + std::to_string(c.value));
+        KoGameView* view = tutorialAt(c.step);
+        ASSERT_NE(view, nullptr);
+        view->mergeHappen(c.value);
+        EXPECT_EQ(view->getTutorialStep(), c.after);
+        EXPECT_EQ(view->getGrid()->getIsAutoAddTile(), c.autoAdd);
+    }
+    // Outside the tutorial a merge changes nothing of the script.
+    tapNode(game()->getHomeButton());
+    ASSERT_NE(home(), nullptr);
+    tapNode(home()->getPlayButton());
+    ASSERT_NE(game(), nullptr);
+    game()->mergeHappen(12);
+    game()->mergeHappen(24);
+    EXPECT_EQ(game()->getTutorialStep(), 0);
+    EXPECT_TRUE(game()->getTutorialTexts().empty());
+}
+
+// Every text of every step in the tutorial's font, size and width, grey unless it is a
+// coloured number; the texts of step 6 drawn larger.
+TEST_F(Tutorial, TheTextsHaveTheirFontSizeWidthAndColours) {
+    const eng::Color4B grey(136, 136, 136, 255), red(252, 103, 105, 255), orange(253, 152, 64, 255),
+        teal(51, 204, 204, 255);
+    std::map<int, std::vector<eng::Color4B>> coloured = {
+        {3, {grey, red, orange}},    {6, {grey, teal, teal, teal}}, {11, {grey, teal}},
+        {13, {grey, red, orange}},   {17, {grey, orange, red}},     {20, {grey, teal}},
+    };
+    for (int s : {14, 15, 16}) coloured[s] = coloured[13];
+    for (int s : {18, 19}) coloured[s] = coloured[17];
+    coloured[21] = coloured[20];
+    const std::map<int, std::vector<std::string>> texts = expectedTexts();
+    launch();
+    KoGameView* view = tutorialAt(1);
+    ASSERT_NE(view, nullptr);
+    for (int s = 1; s <= 27; view->addTutorialStep(), ++s) {
+        SCOPED_TRACE("step " + std::to_string(s));
+        ASSERT_EQ(view->getTutorialStep(), s);
+        const std::vector<eng::Node*> children = view->getTutorialNode()->getChildren();
+        ASSERT_EQ(children.size(), texts.at(s).size());
+        for (size_t i = 0; i < children.size(); ++i) {
+            const eng::Color4B colour = coloured.count(s) ? coloured[s].at(i) : grey;
+            expectLook(dynamic_cast<LuLabel*>(children[i]), "Comfortaa-Bold.ttf", 20, 260, colour,
+                       "text " + std::to_string(i));
+        }
+        EXPECT_FLOAT_EQ(view->getTutorialNode()->getScale(), s == 6 ? 1.2f : 1.0f);
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 package com.brellix.corvane.desktop;
 
 /**
- * The native half of the desktop host (host/desktop/ in the library): the run entry and what
+ * The native half of the desktop host (app/desktop/ in the library): the run entry and what
  * the host asks of the engine while it runs.
  */
 final class Engine {

@@ -1,31 +1,21 @@
 // The host OS interface: the plain functions through which the library asks the host's
 // managed side for a service (system, device, dialogs, notifications, ads, game centre,
 // analytics, support, promotion, A/B testing), the callback table that the host's events
-// fill, and the delegates. This is the program's platform interface: declarations only,
-// open to every room above the engine, like a system header. The platform log comes with it.
-// Depends on: core/ZoString.h, host/ZoPlatformLog.h.
+// fill, and the delegates. Declarations only, in the bottom room of the tree so that every
+// room above the engine may call the host; the implementations are in host/ (JNI, the page).
+// The platform log comes with it.
+// Depends on: platform/ZoPlatformLog.h.
 //
 // NOTE: zosInitialize must precede every other host call; a call before it finds no
 // environment and gives its not-available answer (0, nothing, outputs untouched).
 #pragma once
 
-#include "core/ZoString.h"
-#include "host/ZoPlatformLog.h"
+#include "platform/ZoPlatformLog.h"
 
 // The virtual machine is only passed through here, so jni.h is not needed (its own
 // declaration, as the desktop JDK spells it).
 struct JavaVM_;
 typedef JavaVM_ JavaVM;
-
-// A message box offered to listeners (message 24) before the host shows it.
-struct SZoMessageFilterTestInfo {
-    ZoString title;
-    ZoString message;
-    ZoString button1;
-    ZoString button2;
-    ZoString button3;
-    int tag = 0;
-};
 
 class ZoOSMessageBoxDelegate {
 public:

@@ -1,9 +1,10 @@
 // The zcb callbacks: host events turned into numbered messages on the dispatch, and the
-// registration of all of them into the callback table. Included only from host/.
-// Depends on: host/ZoOSInterface.h.
+// registration of all of them into the callback table. Declarations only; host/ implements
+// them and is the only room that includes this.
+// Depends on: platform/ZoOSInterface.h.
 #pragma once
 
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 
 extern "C" {
 

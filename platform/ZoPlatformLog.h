@@ -1,7 +1,7 @@
 // The platform log: one line per call, priority, tag and printf-style text. Lines go to
 // "numbrook.log" in the writable folder (rotated once it passes a size) and, when asked, to
-// stderr. Thread-safe: host threads log too.
-// Depends on: engine/core/FileUtils.h (the writable folder).
+// stderr. Thread-safe: host threads log too. Declarations only; host/ZoPlatformLog.cpp
+// writes the lines.
 #pragma once
 
 enum EZoLogPriority {

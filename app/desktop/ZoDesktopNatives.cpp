@@ -1,5 +1,5 @@
 // The native methods of the Java desktop host's engine bridge
-// (com.brellix.corvane.desktop.Engine): the run entry, the engine thread's queue, the quit
+// (com.brellix.corvane.desktop.Engine), the desktop host's native half at the top of the tree: the run entry, the engine thread's queue, the quit
 // path, the signals at the JVM's shutdown, the window, the writable folder, the log, and the
 // count of the host's dialogs.
 // Depends on: jni.h, the generated header of hostapp/, engine Director, FileUtils, Surface,
@@ -19,9 +19,9 @@
 #include "engine/sdl/RunApplication.h"
 #include "engine/sdl/Surface.h"
 #include "game/screens/KoAppDelegate.h"
-#include "host/ZoPlatformLog.h"
+#include "platform/ZoPlatformLog.h"
 #include "host/ZrJniHelper.h"
-#include "host/desktop/ZoDesktopApplication.h"
+#include "app/desktop/ZoDesktopApplication.h"
 
 #include <atomic>
 #include <csignal>

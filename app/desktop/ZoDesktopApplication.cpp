@@ -1,11 +1,11 @@
 // ZoDesktopApplication: the lifecycle reported to the Java host, and the host's dialogs.
 // Depends on: engine Director, Surface; messaging (the dialog check); host/ZrJniHelper.h,
-// host/ZoOSInterface.h, host/ZoPlatformLog.h.
-#include "host/desktop/ZoDesktopApplication.h"
+// platform/ZoOSInterface.h, platform/ZoPlatformLog.h.
+#include "app/desktop/ZoDesktopApplication.h"
 
 #include "engine/core/Director.h"
 #include "engine/sdl/Surface.h"
-#include "host/ZoOSInterface.h"
+#include "platform/ZoOSInterface.h"
 #include "host/ZrJniHelper.h"
 #include "messaging/EZoMessageId.h"
 #include "messaging/ZoMessageDispatch.h"

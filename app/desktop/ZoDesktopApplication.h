@@ -1,8 +1,9 @@
-// ZoDesktopApplication: the application as the Java desktop host runs it. It wraps the
-// program's own application and passes every engine hook on to it; besides, it reports the
-// lifecycle to the Java host (Launcher.onCreate, onPause, onResume on the engine thread),
-// which calls the library's entry points as a phone's host does. So going to the background
-// runs the engine's own hook and also sends the host's message 19; coming back, 18.
+// ZoDesktopApplication: the application as the Java desktop host runs it (start-up code of
+// the desktop host's native half, at the top of the tree beside the native launcher). It
+// wraps the program's own application and passes every engine hook on to it; besides, it
+// reports the lifecycle to the Java host (Launcher.onCreate, onPause, onResume on the engine
+// thread), which calls the library's entry points as a phone's host does. So going to the
+// background runs the engine's own hook and also sends the host's message 19; coming back, 18.
 // Depends on: engine Application and RunOptions; host/ZrJniHelper.h.
 //
 // NOTE: the host's own dialogs take the keyboard focus from the game's window, which the
