@@ -291,11 +291,14 @@
       console.info('numbrook: the browser keeps no data for this page; playing without saves');
       setTimeout(() => { storageNote.hidden = true; }, 8000);
     },
-    // The site's storage was cleared while the page was open: start again on it.
+    // The site's storage was cleared while the page was open: start again on it. Called
+    // inside a save, so the stop comes after it.
     onStorageCleared() {
-      Module.numbrookRunning = false;
-      Module._nbPageStop();
-      location.reload();
+      setTimeout(() => {
+        if (Module.numbrookRunning) Module._nbPageStop();
+        Module.numbrookRunning = false;
+        location.reload();
+      }, 0);
     },
     onQuit() {
       Module.numbrookRunning = false;

@@ -1,9 +1,10 @@
 // The page in headless Chromium. The engine demo: it loads, takes a tap, a drag and keys,
 // keeps a flushed value across a reload, reaches the background hooks. The game: splash, home
 // screen, a tap on play opens the board, drags and arrow keys move tiles, a hidden tab saves
-// and a reload resumes the same board. No console error is printed. The page's edges (in
-// web_page_test's part below): title, loading bar, resize and rotation, two tabs, offline,
-// installability, no storage, cleared storage, a quiet console, the keyboard focus.
+// and a reload resumes the same board. No console error is printed. The page's edges, each
+// in a browser of its own: title, loading bar and no-script text, resize and rotation, swipes
+// from the bands, two tabs, installability, offline, no storage, cleared storage, a quiet
+// console, the keyboard focus.
 // Usage: node web/test/web_test.mjs SITE_DIR   (scripts/web --build prints it; CI runs it)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -134,12 +135,13 @@ async function waitForScreen(what, check, timeout = 15000) {
   assert.fail(`${what} did not appear`);
 }
 
-// The board once its animations are over: two screenshots 300 ms apart agree.
-async function settledBoard() {
-  let last = boardRegion(await canvasPixels(page));
+// The board once its animations are over: two screenshots 300 ms apart agree. `scale`
+// screenshot pixels to one of a 360x640 canvas.
+async function settledBoard(p = page, scale = 1) {
+  let last = boardRegion(await canvasPixels(p), scale);
   for (let i = 0; i < 30; ++i) {
     await sleep(300);
-    const now = boardRegion(await canvasPixels(page));
+    const now = boardRegion(await canvasPixels(p), scale);
     if (regionDifference(last, now) === 0) return now;
     last = now;
   }
@@ -281,6 +283,16 @@ async function waitForScreenOf(p, what, check, timeout = 15000) {
 const at = (place, scale) => [place[0] * scale, place[1] * scale];
 const homeShown = (px, scale) => isWhite(px, ...at(PLACES.bestBox, scale)) && isPlayOrange(px, ...at(PLACES.play, scale));
 
+// Loads the game in `p` (a canvas of 360x640 points), and opens the board from the home screen.
+async function openBoard(p) {
+  await p.goto(server.url, { waitUntil: 'load' });
+  await waitForFrames(p, 1);
+  await waitForScreenOf(p, 'the home screen', (q) => homeShown(q, 1));
+  const box = await (await p.$('#canvas')).boundingBox();
+  await p.mouse.click(box.x + PLACES.play[0], box.y + PLACES.play[1]);
+  await waitForScreenOf(p, 'the board', (q) => tilePixelShare(boardRegion(q)) > BOARD_SHARE);
+}
+
 test('the title stays "Numbrook", the loading bar goes, and a no-script text explains', { timeout: 60000 }, async () => {
   await withBrowser(undefined, async ({ page: p }) => {
     await p.goto(server.url, { waitUntil: 'load' });
@@ -359,16 +371,7 @@ test('a swipe that begins in a band moves tiles', { timeout: 120000 }, async () 
     await p.touchscreen.tap(box.x + PLACES.play[0] * scale, box.y + PLACES.play[1] * scale);
     await waitForScreenOf(p, 'the board', (q) => tilePixelShare(boardRegion(q, q.width / 360)) > BOARD_SHARE);
     assert.ok(box.y > 40, 'the phone has bands above and below the canvas');
-    const board = async () => {
-      let last = boardRegion(await canvasPixels(p), scale);
-      for (let i = 0; i < 30; ++i) {
-        await sleep(300);
-        const now = boardRegion(await canvasPixels(p), scale);
-        if (regionDifference(last, now) === 0) return now;
-        last = now;
-      }
-      assert.fail('the board kept moving');
-    };
+    const board = () => settledBoard(p, scale);
     // From the top band: down, sideways; from the bottom band: up, sideways.
     const starts = { down: [box.y / 2, 0, 1], up: [box.y + box.height + box.y / 2, 0, -1],
                      right: [box.y / 2, 1, 0], left: [box.y + box.height + box.y / 2, -1, 0] };
@@ -575,12 +578,7 @@ test('a release page prints nothing of its own to the console', { timeout: 60000
     const calls = [];
     cdp.on('Runtime.consoleAPICalled', (e) => calls.push({ type: e.type, text: e.args.map((a) => a.value).join(' ') }));
     await cdp.send('Runtime.enable');
-    await p.goto(server.url, { waitUntil: 'load' });
-    await waitForFrames(p, 1);
-    await waitForScreenOf(p, 'the home screen', (q) => homeShown(q, 1));
-    const box = await (await p.$('#canvas')).boundingBox();
-    await p.mouse.click(box.x + PLACES.play[0], box.y + PLACES.play[1]);
-    await waitForScreenOf(p, 'the board', (q) => tilePixelShare(boardRegion(q)) > BOARD_SHARE);
+    await openBoard(p);
     await setTabHidden(p, true);
     await setTabHidden(p, false);
     await sleep(300);
@@ -591,23 +589,9 @@ test('a release page prints nothing of its own to the console', { timeout: 60000
 test('the canvas takes the focus with Tab, shows it, has a name, and plays the arrow keys', { timeout: 60000 }, async () => {
   // Bands beside the canvas, where a click leaves the focus on the page.
   await withBrowser({ width: 420, height: 640, deviceScaleFactor: 1 }, async ({ page: p }) => {
-    await p.goto(server.url, { waitUntil: 'load' });
-    await waitForFrames(p, 1);
-    await waitForScreenOf(p, 'the home screen', (q) => homeShown(q, 1));
-    const box = await (await p.$('#canvas')).boundingBox();
-    await p.mouse.click(box.x + PLACES.play[0], box.y + PLACES.play[1]);
-    await waitForScreenOf(p, 'the board', (q) => tilePixelShare(boardRegion(q)) > BOARD_SHARE);
+    await openBoard(p);
     await p.mouse.click(4, 320); // in a band: the canvas loses the focus
-    const settle = async () => {
-      let last = boardRegion(await canvasPixels(p));
-      for (let i = 0; i < 30; ++i) {
-        await sleep(300);
-        const now = boardRegion(await canvasPixels(p));
-        if (regionDifference(last, now) === 0) return now;
-        last = now;
-      }
-      assert.fail('the board kept moving');
-    };
+    const settle = () => settledBoard(p);
     // Not focused: the arrows do nothing.
     let before = await settle();
     for (const key of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown']) await p.keyboard.press(key);
