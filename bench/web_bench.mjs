@@ -5,7 +5,7 @@
 //   cold start    - navigation start to the first frame, 4x CPU slowdown on a 9 Mbps / 60 ms
 //                   link, median of N fresh profiles, against 1.5 s
 //   second visit  - the same, a page opened again once the offline copy is kept (online and
-//                   with no server at all), median of N, against 0.3 s
+//                   with no server at all), and online with no slowdown, median of N, 0.3 s
 //   frame time    - engine steps and frame intervals while the game's tiles move (arrow keys
 //                   on a new board), longest, median and 99th percentile, 16.7 ms
 // Usage: node bench/web_bench.mjs SITE_DIR [LOADS]   (after scripts/web --build, which prints it)
@@ -71,7 +71,7 @@ async function firstFrameMs(page, url) {
   return page.evaluate(() => Module.firstFrameMs);
 }
 
-const firstVisitBytes = [], cold = [], secondOnline = [], secondOffline = [], requestsSeen = [];
+const firstVisitBytes = [], cold = [], secondOnline = [], secondFast = [], secondOffline = [], requestsSeen = [];
 let frameTimes = { intervals: [], steps: [] };
 for (let i = 0; i < loads; ++i) {
   const server = await serve(dir);
@@ -91,10 +91,13 @@ for (let i = 0; i < loads; ++i) {
     const again = await newPage(chromium.browser);
     await throttle(again);
     secondOnline.push(await firstFrameMs(again, server.url));
+    await again.close();
+    const fast = await newPage(chromium.browser); // no slowdown, no link limits
+    secondFast.push(await firstFrameMs(fast, server.url));
     if (i === loads - 1) {
       // The game: past the splash, play, then an arrow key every 150 ms while 600 frames are
       // timed (the interval between them and the engine's own time in each), unthrottled.
-      await again.close();
+      await fast.close();
       const game = await newPage(chromium.browser);
       await game.goto(server.url, { waitUntil: 'load' });
       await waitForFrames(game, 1);
@@ -126,7 +129,7 @@ for (let i = 0; i < loads; ++i) {
       await presser;
       await game.close();
     } else {
-      await again.close();
+      await fast.close();
     }
     await server.stop();
     serverStopped = true;
@@ -151,10 +154,17 @@ console.log('');
 console.log('case                                         ours        goal      ratio');
 const row = (name, ours, goal, unit) =>
   console.log(`${name.padEnd(44)} ${(ours.toFixed(unit === 'MB' ? 3 : 1) + ' ' + unit).padStart(10)}  ${(goal + ' ' + unit).padStart(9)}  ${(ours / goal).toFixed(2).padStart(6)}`);
+// The same requests had the browser taken gzip only (the goal's measure).
+const gzipOnly = requestsSeen.reduce((sum, r) => {
+  const gz = path.join(dir, r.name.slice(1) + '.gz');
+  return sum + (r.encoding && fs.existsSync(gz) ? fs.statSync(gz).size : r.bytes);
+}, 0);
 row(`first visit bytes sent (median of ${loads})`, median(firstVisitBytes) / 1e6, 1.4, 'MB');
+row('first visit, the same in gzip', gzipOnly / 1e6, 1.4, 'MB');
 row(`cold start to first frame, 4x CPU, 9 Mbps`, median(cold), 1500, 'ms');
-row(`second visit, online, same link`, median(secondOnline), 300, 'ms');
-row(`second visit, offline`, median(secondOffline), 300, 'ms');
+row(`second visit, online, same slowdown`, median(secondOnline), 300, 'ms');
+row(`second visit, offline, same slowdown`, median(secondOffline), 300, 'ms');
+row(`second visit, online, no slowdown`, median(secondFast), 300, 'ms');
 const p99 = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length * 0.99)];
 row('engine step, longest of 600 frames', Math.max(...frameTimes.steps), 16.7, 'ms');
 row('engine step, median', median(frameTimes.steps), 16.7, 'ms');
@@ -163,5 +173,5 @@ row('frame interval, longest', Math.max(...frameTimes.intervals), 16.7, 'ms');
 row('frame interval, median', median(frameTimes.intervals), 16.7, 'ms');
 row('frame interval, 99th percentile', p99(frameTimes.intervals), 16.7, 'ms');
 console.log(`intervals over 20 ms: ${frameTimes.intervals.filter((t) => t > 20).length} of ${frameTimes.intervals.length}`);
-console.log(`cold starts: ${cold.map((t) => t.toFixed(0)).join(' ')} ms; second visits online ${secondOnline.map((t) => t.toFixed(0)).join(' ')}, offline ${secondOffline.map((t) => t.toFixed(0)).join(' ')} ms`);
+console.log(`cold starts: ${cold.map((t) => t.toFixed(0)).join(' ')} ms; second visits online ${secondOnline.map((t) => t.toFixed(0)).join(' ')}, offline ${secondOffline.map((t) => t.toFixed(0)).join(' ')}, no slowdown ${secondFast.map((t) => t.toFixed(0)).join(' ')} ms`);
 console.log(`first-visit bytes: ${firstVisitBytes.map((b) => (b / 1e6).toFixed(3)).join(' ')} MB`);

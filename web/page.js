@@ -269,7 +269,8 @@
         loading.hidden = true;
         // A window resized while the program started.
         if (size !== start) Module._nbPageResize(size.pixelWidth, size.pixelHeight);
-        canvas.focus();
+        // The keys play at once; the focus ring waits for the keyboard's own navigation.
+        canvas.focus({ focusVisible: false });
         keepOffline();
       }
     },
