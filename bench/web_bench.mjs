@@ -8,9 +8,14 @@
 //                   with no server at all), and online with no slowdown, median of N, 0.3 s
 //   frame time    - engine steps and frame intervals while the game's tiles move (arrow keys
 //                   on a new board), longest, median and 99th percentile, 16.7 ms
-// Usage: node bench/web_bench.mjs SITE_DIR [LOADS]   (after scripts/web --build, which prints it)
+// With BASELINE_DIR (an earlier page's folder, such as main's build/web), the cold start and
+// the first visit's bytes are also measured for it, in the same run, alternating with ours,
+// served the same way (its files compressed here like ours).
+// Usage: node bench/web_bench.mjs SITE_DIR [LOADS] [BASELINE_DIR]   (scripts/web --build prints SITE_DIR)
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 
@@ -21,6 +26,7 @@ const { serve, launch, waitForFrames } = await import('../web/test/harness.mjs')
 
 const dir = process.argv[2];
 const loads = Number(process.argv[3] || 5);
+const baselineDir = process.argv[4];
 if (!dir || !fs.existsSync(path.join(dir, 'sw.js'))) {
   console.error('usage: node bench/web_bench.mjs SITE_DIR [LOADS]   (the published page: build/web/site)');
   process.exit(2);
@@ -73,7 +79,45 @@ async function firstFrameMs(page, url) {
 
 const firstVisitBytes = [], cold = [], secondOnline = [], secondFast = [], secondOffline = [], requestsSeen = [];
 let frameTimes = { intervals: [], steps: [] };
+// The baseline's files with gzip -9 and brotli copies beside them, as ours are published.
+function compressedCopy(from) {
+  const to = fs.mkdtempSync(path.join(os.tmpdir(), 'numbrook-baseline-'));
+  for (const f of fs.readdirSync(from)) {
+    if (!/\.(html|js|wasm|data)$/.test(f)) continue;
+    const body = fs.readFileSync(path.join(from, f));
+    fs.writeFileSync(path.join(to, f), body);
+    fs.writeFileSync(path.join(to, f + '.gz'), zlib.gzipSync(body, { level: 9 }));
+    fs.writeFileSync(path.join(to, f + '.br'), zlib.brotliCompressSync(body, {
+      params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length } }));
+  }
+  return to;
+}
+
+// One cold start of a folder with no offline worker: its first frame, and the bytes sent
+// until a second after it.
+async function baselineColdStart(folder) {
+  const server = await serve(folder);
+  const chromium = await launch();
+  try {
+    const page = await newPage(chromium.browser);
+    await throttle(page);
+    const ms = await firstFrameMs(page, server.url);
+    await sleep(1000);
+    return { ms, bytes: server.bytesSent() };
+  } finally {
+    await chromium.close();
+    await server.stop();
+  }
+}
+const baselineCopy = baselineDir ? compressedCopy(baselineDir) : null;
+const baseCold = [], baseBytes = [];
+
 for (let i = 0; i < loads; ++i) {
+  if (baselineCopy) {
+    const b = await baselineColdStart(baselineCopy);
+    baseCold.push(b.ms);
+    baseBytes.push(b.bytes);
+  }
   const server = await serve(dir);
   const chromium = await launch();
   let serverStopped = false;
@@ -175,3 +219,13 @@ row('frame interval, 99th percentile', p99(frameTimes.intervals), 16.7, 'ms');
 console.log(`intervals over 20 ms: ${frameTimes.intervals.filter((t) => t > 20).length} of ${frameTimes.intervals.length}`);
 console.log(`cold starts: ${cold.map((t) => t.toFixed(0)).join(' ')} ms; second visits online ${secondOnline.map((t) => t.toFixed(0)).join(' ')}, offline ${secondOffline.map((t) => t.toFixed(0)).join(' ')}, no slowdown ${secondFast.map((t) => t.toFixed(0)).join(' ')} ms`);
 console.log(`first-visit bytes: ${firstVisitBytes.map((b) => (b / 1e6).toFixed(3)).join(' ')} MB`);
+if (baselineCopy) {
+  fs.rmSync(baselineCopy, { recursive: true, force: true });
+  console.log('');
+  console.log('case (same run, alternating)                 ours    baseline     ratio');
+  const pair = (name, ours, base, unit) =>
+    console.log(`${name.padEnd(40)} ${(ours.toFixed(unit === 'MB' ? 3 : 0) + ' ' + unit).padStart(10)}  ${(base.toFixed(unit === 'MB' ? 3 : 0) + ' ' + unit).padStart(10)}  ${(ours / base).toFixed(2).padStart(8)}`);
+  pair('first visit bytes sent', median(firstVisitBytes) / 1e6, median(baseBytes) / 1e6, 'MB');
+  pair('cold start to first frame, 4x, 9 Mbps', median(cold), median(baseCold), 'ms');
+  console.log(`baseline cold starts: ${baseCold.map((t) => t.toFixed(0)).join(' ')} ms`);
+}
