@@ -22,7 +22,7 @@ SDL_AUDIODRIVER=dummy NB_ASSET_DIR="$build/assets" "$exe" --size 360x640 --data-
 pid=$!
 sleep 3 # start-up (window, fonts, music decoding) and the splash are not idle time
 cpu_share "home" "$pid" "$seconds"
-wid=$(xdotool search --name "Kobalt" | head -1)
+wid=$(xdotool search --name "^Numbrook$" | head -1)
 xdotool mousemove --window "$wid" 180 499 click 1 # Play
 sleep 2
 cpu_share "idle board" "$pid" "$seconds"

@@ -39,6 +39,12 @@ set(nb_web_optimise $<$<NOT:$<CONFIG:Debug>>:-Oz> $<$<BOOL:${NB_WEB_LTO}>:-flto>
 target_compile_options(numbrook PRIVATE ${nb_web_optimise})
 target_compile_options(nb_engine_core PRIVATE ${nb_web_optimise})
 target_compile_definitions(numbrook PUBLIC $<$<CONFIG:Debug>:NB_DEBUG=1>)
+# Where players send feedback: the thanks for rating names it (empty: thanks only). As a C
+# string literal: backslashes and quotes escaped.
+string(REPLACE "\\" "\\\\" nb_feedback_literal "${NB_FEEDBACK_PLACE}")
+string(REPLACE "\"" "\\\"" nb_feedback_literal "${nb_feedback_literal}")
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/host/web/ZoOSInterfaceWeb.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             "NB_FEEDBACK_PLACE=\"${nb_feedback_literal}\"")
 target_link_libraries(numbrook PUBLIC ${NB_THIRD_PARTY_LIBS})
 
 # Resources: the native asset pipeline's output (its tools run on the build machine), staged

@@ -1,6 +1,6 @@
 // ZoFile: the image search, folders, streamed reads and zip unpacking.
-// Depends on: ZoSystem, ZoGlobalFun, ZoLanguage, ZoMessagePost; engine FileUtils; POSIX
-// file calls; minizip's unzip API.
+// Depends on: ZoSystem, ZoGlobalFun, ZoLanguage, ZoMessagePost; engine FileUtils (which
+// also unpacks); POSIX file calls.
 #include "core/ZoFile.h"
 
 #include "core/ZoGlobalFun.h"
@@ -16,20 +16,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unzip.h>
 
 EZoImageSearchType ZoFile::_nImageLoadOrder[kImageLoadOrderSize] = {
     kZoImageSearchSpriteFrame, kZoImageSearchAdaptedResource, kZoImageSearchAdaptedWritable,
     kZoImageSearchResource, kZoImageSearchWritable};
 
 namespace {
-
-constexpr size_t kPieceBytes = 8192;
-constexpr size_t kMaxEntryName = 512;
 
 std::string writablePath() { return eng::FileUtils::getInstance()->getWritablePath(); }
 
@@ -43,42 +38,33 @@ bool isFolder(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A path not under the writable folder is put under it.
+// A path not under the writable folder is put under it; the folder itself, with or
+// without its "/", stays the folder.
 std::string underWritable(const std::string& path) {
     const std::string w = writablePath();
-    if (path.size() > w.size() && path.compare(0, w.size(), w) == 0) return path;
+    if (path.size() >= w.size() - 1 && path.compare(0, w.size() - 1, w, 0, w.size() - 1) == 0 &&
+        (path.size() == w.size() - 1 || path[w.size() - 1] == '/'))
+        return path;
     std::string absolute = w.substr(0, w.size() - 1);
     if (path.empty() || path[0] != '/') absolute += '/';
     return absolute + path;
 }
 
-// mkdir with the creation mask cleared, so the folder really gets 0777.
-// NOTE: the mask is process-wide; the lock keeps two of our calls from restoring each
-// other's value, but a file created meanwhile by another thread also sees the zero mask.
-bool makeFolder(const std::string& path) {
-    static std::mutex maskLock;
-    std::lock_guard<std::mutex> lock(maskLock);
-    const mode_t old = ::umask(0);
-    const int rc = ::mkdir(path.c_str(), 0777);
-    const int err = errno;
-    ::umask(old);
-    errno = err;
-    return rc == 0;
-}
-
 // An absolute path: the folder, else its missing parents first, then the folder again.
+// NOTE: mkdir's 0777 is narrowed by the user's mask; the mask is never changed, as it is
+// the whole process's.
 bool createFolderAbsolute(std::string path) {
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     if (path.empty()) return false;
-    if (makeFolder(path) || (errno == EEXIST && isFolder(path))) return true;
+    if (::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && isFolder(path))) return true;
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return false;
     const std::string parent = path.substr(0, slash);
     struct stat st;
     if (parent.empty() || parent.size() >= path.size() || ::stat(parent.c_str(), &st) == 0) return false;
     if (!createFolderAbsolute(parent)) return false;
-    return makeFolder(path) || (errno == EEXIST && isFolder(path));
+    return ::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && isFolder(path));
 }
 
 std::string realPath(const std::string& path) {
@@ -86,71 +72,9 @@ std::string realPath(const std::string& path) {
     return ::realpath(path.c_str(), buf) ? std::string(buf) : std::string();
 }
 
-// True when `path` exists and, with every link followed, lies in `root` (itself real).
-bool liesIn(const std::string& path, const std::string& root) {
-    const std::string real = realPath(path);
-    if (real.empty() || root.empty()) return false;
-    if (real == root) return true;
-    const std::string prefix = root.back() == '/' ? root : root + "/";
-    return real.compare(0, prefix.size(), prefix) == 0;
-}
-
-// The longest leading part of an absolute path that exists.
-std::string existingPart(std::string path) {
-    struct stat st;
-    while (path.size() > 1 && ::stat(path.c_str(), &st) != 0) {
-        const size_t slash = path.find_last_of('/');
-        path = slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
-    }
-    return path;
-}
-
-struct ZipCloser {
-    unzFile zf;
-    ~ZipCloser() {
-        if (zf) unzClose(zf);
-    }
-};
-
-// Writes the current entry to `target` in pieces; a failure removes the unfinished file.
-bool writeCurrentEntry(unzFile zf, const std::string& target, const std::string& name) {
-    // O_NOFOLLOW: a link planted at the target is not written through.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        ZoSystem::log("cannot unpack %s: %s", target.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = unzOpenCurrentFile(zf) == UNZ_OK;
-    if (ok) {
-        char piece[kPieceBytes];
-        for (;;) {
-            const int n = unzReadCurrentFile(zf, piece, sizeof piece);
-            if (n == 0) break;
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            for (int done = 0; done < n;) {
-                const ssize_t w = ::write(fd, piece + done, static_cast<size_t>(n - done));
-                if (w < 0 && errno == EINTR) continue;
-                if (w <= 0) {
-                    ok = false;
-                    break;
-                }
-                done += static_cast<int>(w);
-            }
-            if (!ok) break;
-        }
-        // The checksum is only known after the last piece.
-        if (unzCloseCurrentFile(zf) != UNZ_OK) ok = false;
-    }
-    if (::close(fd) != 0) ok = false;
-    if (!ok) {
-        ZoSystem::log("cannot unpack zip entry %s to %s", name.c_str(), target.c_str());
-        ::unlink(target.c_str());
-    }
-    return ok;
-}
+// The program's own files at the top of the writable folder.
+const char* const kReservedFiles[] = {"settings.json", "zoGame.dat",        "host-ids.conf",  "numbrook.log",
+                                      "device-id",     "notifications.txt", "leaderboard.txt"};
 
 } // namespace
 
@@ -234,6 +158,29 @@ bool ZoFile::createDirectory(const ZoString& path) {
     return createFolderAbsolute(underWritable(static_cast<const char*>(path)));
 }
 
+bool ZoFile::isReservedFile(const std::string& path) {
+    const std::string top = realPath(writablePath());
+    // Up the path to the part directly below the writable folder ("w/zoGame.dat/x" would
+    // make a folder of that name). Compared as real paths: "w/./", "w//" or a link to the
+    // folder are the folder too.
+    for (std::string p = path; !top.empty();) {
+        const size_t slash = p.find_last_of('/');
+        if (slash == std::string::npos || slash == 0) return false;
+        if (realPath(p.substr(0, slash + 1)) != top) {
+            p.erase(slash);
+            continue;
+        }
+        const std::string name = p.substr(slash + 1);
+        for (const char* own : kReservedFiles) {
+            const size_t n = std::strlen(own);
+            // The name itself, or a form of it: a backup or temporary copy.
+            if (name.compare(0, n, own) == 0 && (name.size() == n || name[n] == '.' || name[n] == '-')) return true;
+        }
+        return false;
+    }
+    return false;
+}
+
 bool ZoFile::uncompressFile(const ZoString& zipPathIn, bool deleteZip, const ZoString& folderIn,
                             bool excludeFromBackup) {
     if (zipPathIn.getLength() == 0) return false;
@@ -242,71 +189,15 @@ bool ZoFile::uncompressFile(const ZoString& zipPathIn, bool deleteZip, const ZoS
     std::string folder = static_cast<const char*>(folderIn);
     if (folder.empty()) folder = zipPath.substr(0, zipPath.find_last_of('/') + 1);
     if (folder[0] != '/') folder = writablePath() + folder;
-    if (folder.back() != '/') folder += '/';
 
-    ZipCloser zip{unzOpen64(zipPath.c_str())};
-    unz_global_info64 global;
-    if (!zip.zf || unzGetGlobalInfo64(zip.zf, &global) != UNZ_OK) {
-        ZoSystem::log("cannot open zip archive %s", zipPath.c_str());
+    eng::UnzipOptions options;
+    options.refuse = [](const std::string& path) { return isReservedFile(path); };
+    if (excludeFromBackup)
+        options.placed = [](const std::string& path) { ZoSystem::disableBackupToRemote(ZoString(path.c_str())); };
+    if (!isRegularFile(zipPath) || !eng::FileUtils::getInstance()->unzipToDirectory(zipPath, folder, options)) {
+        ZoSystem::log("cannot unpack zip archive %s", zipPath.c_str());
         return false;
     }
-    if (!createFolderAbsolute(folder)) {
-        ZoSystem::log("cannot create folder %s", folder.c_str());
-        return false;
-    }
-    const std::string root = realPath(folder);
-
-    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
-        if (i > 0 && unzGoToNextFile(zip.zf) != UNZ_OK) {
-            ZoSystem::log("corrupt zip archive %s", zipPath.c_str());
-            return false;
-        }
-        char buf[kMaxEntryName + 1] = {};
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(zip.zf, &info, buf, sizeof buf, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            ZoSystem::log("corrupt zip archive %s", zipPath.c_str());
-            return false;
-        }
-        if (info.size_filename > kMaxEntryName) {
-            ZoSystem::log("refused zip entry in %s: name longer than %zu bytes", zipPath.c_str(), kMaxEntryName);
-            return false;
-        }
-        const std::string name(buf, info.size_filename);
-        // The entry names come from outside: nothing may land outside the folder.
-        if (!eng::FileUtils::isSafeEntryName(name)) {
-            ZoSystem::log("refused zip entry \"%s\" in %s: it leaves the folder", name.c_str(), zipPath.c_str());
-            return false;
-        }
-        const unsigned long mode = static_cast<unsigned long>(info.external_fa >> 16);
-        if ((mode & S_IFMT) == S_IFLNK) {
-            ZoSystem::log("refused zip entry \"%s\" in %s: a symbolic link", name.c_str(), zipPath.c_str());
-            return false;
-        }
-        const std::string target = folder + name;
-        const bool isFolderEntry = name.back() == '/';
-        const std::string holder = isFolderEntry ? target : target.substr(0, target.find_last_of('/'));
-        // A link already in the folder could lead out of it: the part of the path that
-        // exists is checked before anything is created, the whole path after.
-        if (!liesIn(existingPart(holder), root)) {
-            ZoSystem::log("refused zip entry \"%s\" in %s: it leads outside the folder", name.c_str(),
-                          zipPath.c_str());
-            return false;
-        }
-        if (!createFolderAbsolute(holder)) {
-            ZoSystem::log("cannot create folder %s", holder.c_str());
-            return false;
-        }
-        if (!liesIn(holder, root)) {
-            ZoSystem::log("refused zip entry \"%s\" in %s: it leads outside the folder", name.c_str(),
-                          zipPath.c_str());
-            return false;
-        }
-        if (isFolderEntry) continue;
-        if (!writeCurrentEntry(zip.zf, target, name)) return false;
-        if (excludeFromBackup) ZoSystem::disableBackupToRemote(ZoString(target));
-    }
-    unzClose(zip.zf);
-    zip.zf = nullptr;
     if (deleteZip && ::unlink(zipPath.c_str()) != 0)
         ZoSystem::log("cannot delete %s: %s", zipPath.c_str(), std::strerror(errno));
     return true;

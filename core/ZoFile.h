@@ -2,7 +2,7 @@
 // folder, resources and the writable folder in a configurable order), folders under the
 // writable folder, streamed reads, and unpacking zip archives.
 // Depends on: core/ZoString.h, core/EZoImageSearchType.h; ZoSystem, ZoGlobalFun,
-// ZoLanguage, ZoMessagePost; the engine's file utilities; minizip.
+// ZoLanguage, ZoMessagePost; the engine's file utilities (which also unpack).
 //
 // NOTE: engine thread only (the search order is plain shared state).
 #pragma once
@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 class ZoFile {
@@ -36,14 +37,20 @@ public:
     static bool extractFilePathAndName(const ZoString& path, ZoString& folder, ZoString& name);
     // Paths not under the writable folder are taken relative to it.
     static bool isDirectoryExist(const ZoString& path);
-    // Creates the folder and its missing parents (0777, with the creation mask cleared for
-    // the call); true when it exists as a folder afterwards.
+    // Creates the folder and its missing parents (0777 under the user's mask); true when it
+    // exists as a folder afterwards.
     static bool createDirectory(const ZoString& path);
 
+    // True for the files the program keeps at the top of the writable folder, and their
+    // backup and temporary forms ("settings.json.corrupt", "zoGame.dat-bak",
+    // "device-id.tmp"...), and for any path below one of those names: nothing from outside
+    // may be written there. `path` is absolute.
+    static bool isReservedFile(const std::string& path);
+
     // Unpacks the archive into `folder` ("" = the archive's own folder); a relative
-    // archive path is taken from the writable folder. Entries whose names are absolute,
-    // hold "..", lead through a symbolic link or are links themselves are refused: the
-    // unpacking stops there and fails. Entries written before a failure stay.
+    // archive path is taken from the writable folder. All or nothing, with the engine's
+    // unpacking rules (eng::FileUtils::unzipToDirectory), and none of the reserved files
+    // above may be written. A refused archive leaves nothing behind and is kept.
     static bool uncompressFile(const ZoString& zipPath, bool deleteZip, const ZoString& folder,
                                bool excludeFromBackup);
 

@@ -5,10 +5,15 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const char* kTag = "ZoGameSetting";
@@ -21,23 +26,34 @@ bool fileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-// The whole file, read in pieces of 64 bytes. False when it cannot be opened or read.
+// The whole file, read in pieces of 64 bytes. False when it cannot be opened or read, or is
+// no regular file: opened without blocking, so a FIFO in its place cannot hang the caller.
 bool readFile(const std::string& path, std::vector<uint8_t>& out) {
     out.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ENG_WARN(kTag, "%s is not a regular file: it is not read, and a save replaces it", path.c_str());
+        ::close(fd);
+        return false;
+    }
     uint8_t piece[kCopyPiece];
-    size_t n = 0;
     bool ok = true;
-    while ((n = std::fread(piece, 1, sizeof piece, f)) > 0) {
+    for (;;) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
         out.insert(out.end(), piece, piece + n);
         if (out.size() > static_cast<size_t>(kMaxFileBytes)) {
             ok = false;
             break;
         }
     }
-    if (std::ferror(f)) ok = false;
-    std::fclose(f);
+    ::close(fd);
     return ok;
 }
 

@@ -9,13 +9,18 @@
 // kMaxReferences of them (texts referring to each other in a cycle, or fanning out, would
 // otherwise never end); past either limit a reference gives the empty string, and the
 // lookup writes one log line.
+// NOTE: references are put in in one pass over a text; what is put in is not scanned again,
+// so a marker made of pieces put in stays as it is. A result longer than a string holds is
+// cut on a whole character.
 #pragma once
 
 #include "core/ZoSTLAllocator.h"
 #include "core/ZoString.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 
 class ZoLanguage {
@@ -45,7 +50,7 @@ public:
     // the file up to its text and forgets everything afterwards.
     void setCacheEnable(bool enable);
     bool isCacheEnable() const { return m_bCacheEnable; }
-    void purgeCache() { m_texts.clear(); }
+    void purgeCache();
 
     // Keeps the first text of a number; false when `number` is the wanted one.
     bool foundKeyValue(int number, const ZoString& text, int wanted);
@@ -65,14 +70,25 @@ public:
 
 private:
     ZoLanguage() = default;
-    ZoString resolve(int number);
+    // The stored text of `number`, read from the file when missing; null when not there.
+    const ZoString* findText(int number);
+    // Appends text `number` with its references put in; false once `out` is full.
+    bool appendResolved(int number, std::string& out);
+    // Appends as much of the piece as fits in a string, cut on a whole character; false
+    // when it did not all fit.
+    bool appendPiece(std::string& out, const char* piece, size_t size);
 
     bool m_bCacheEnable = true;
     int m_nCurrentLanguage = kEnglish;
     TextMap m_texts;
     ZoString m_folder;
     int m_nNestingCount = 0;
-    // Per outermost lookup: references resolved so far, and whether a limit was logged.
+    // The texts hold the whole file of the current language.
+    bool m_bWholeFileRead = false;
+    // Per outermost lookup: references resolved so far, whether a limit was logged, whether
+    // the text was cut, and where each number's resolved text lies in the result.
     int m_nReferences = 0;
     bool m_bLimitLogged = false;
+    bool m_bCut = false;
+    std::map<int, std::pair<size_t, size_t>> m_resolved;
 };

@@ -9,12 +9,36 @@
 namespace {
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+// In a text: a byte with no meaning of its own (not dropped, ending, escaping or counted).
+bool isPlainTextByte(unsigned char c) {
+    return c != '}' && c != '\\' && c != '\n' && c != '\t' && c != '\r' && c != 0;
+}
 } // namespace
 
 bool ZoLanguageParser::feed(const char* data, size_t size) {
-    for (size_t i = 0; i < size && !m_stopped; ++i)
-        step(static_cast<unsigned char>(data[i]));
+    for (size_t i = 0; i < size && !m_stopped;) {
+        if (m_state == EState::Text && !m_afterBackslash) {
+            // A run of bytes that step() would only store goes in at once.
+            size_t end = i;
+            while (end < size && isPlainTextByte(static_cast<unsigned char>(data[end]))) ++end;
+            if (end > i) {
+                appendText(data + i, end - i);
+                i = end;
+                continue;
+            }
+        }
+        step(static_cast<unsigned char>(data[i++]));
+    }
     return !m_stopped;
+}
+
+void ZoLanguageParser::appendText(const char* run, size_t size) {
+    const size_t room = static_cast<size_t>(ZoString::kMaxLength) - m_text.size();
+    if (size > room) {
+        m_tooLong = true;
+        size = room;
+    }
+    m_text.append(run, size);
 }
 
 void ZoLanguageParser::finish() {

@@ -41,6 +41,8 @@ private:
     void step(unsigned char c);
     void malformed(unsigned char c, const char* what);
     void endText();
+    // Stores a run of plain text bytes, as far as a string holds.
+    void appendText(const char* run, size_t size);
 
     EntryFunc m_onEntry;
     EState m_state = EState::Between;

@@ -13,7 +13,14 @@ namespace nbdemo {
 namespace {
 
 const char* kUsage = "usage: numbrook [--demo engine|ui] [--size WxH] [--pixels-per-point F] "
-                     "[--data-dir DIR] [--headless] [--frames N] [--screenshot FILE] [--verbose]";
+                     "[--data-dir DIR] [--fullscreen] [--headless] [--frames N] [--screenshot FILE] [--verbose]";
+
+// The game's window: its title, its class (which a desktop's menu entry names in
+// StartupWMClass), its icon, and the bands in the game's background colour.
+const char* kGameTitle = "Numbrook";
+const char* kWindowClass = "numbrook";
+const char* kWindowIcon = "numbrook-icon.png";
+const unsigned kBandColor = 0xd8e2e7; // 216, 226, 231
 
 bool fail(const std::string& error) {
     eng::logPrint(eng::LogPriority::Error, "numbrook", "%s", error.c_str());
@@ -40,14 +47,20 @@ bool parseDemoCommandLine(int argc, const char* const* argv, DemoLaunch& launch)
     std::string error;
     if (!eng::parseRunOptions(static_cast<int>(engineArgs.size()), engineArgs.data(), launch.options, error))
         return fail(error);
-    if (demo.empty())
+    launch.options.windowClass = kWindowClass;
+    launch.options.windowIcon = kWindowIcon;
+    if (demo.empty()) {
+        // The demos keep the names and the black background they give their windows.
+        launch.options.windowTitle = kGameTitle;
+        launch.options.bandColor = kBandColor;
         launch.app.reset(); // the program's own application: the caller makes it
-    else if (demo == "engine")
+    } else if (demo == "engine") {
         launch.app = std::make_unique<DemoApplication>();
-    else if (demo == "ui")
+    } else if (demo == "ui") {
         launch.app = std::make_unique<UiDemoApplication>();
-    else
+    } else {
         return fail("unknown demo \"" + demo + "\"");
+    }
     return true;
 }
 

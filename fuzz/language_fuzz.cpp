@@ -1,10 +1,12 @@
 // Fuzz target: language files are outside input. Checks that the parser gives the same
 // entries however the stream is split, that every stored number and text is well-formed,
-// and that ZoLanguage stores the same texts and every lookup ends with a bounded text.
+// and that ZoLanguage stores the same texts and every lookup ends with a bounded text, made of
+// whole characters when the texts are.
 #include "core/ZoLanguage.h"
 #include "core/ZoLanguageParser.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "tests/support/WholeUtf8.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -75,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         check(bytewise == whole, "a byte-by-byte stream parses differently");
     }
     std::map<int, std::string> firstWins;
+    bool wholeCharacters = true; // every text is made of whole UTF-8 characters
     for (const auto& e : whole.entries) {
         check(e.first >= 0, "a negative text number");
         const std::string& t = e.second;
@@ -82,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         check(t.find_first_of(std::string("\t\r\0", 3)) == std::string::npos, "a tab, CR or zero byte in a text");
         for (size_t at = t.find('}'); at != std::string::npos; at = t.find('}', at + 1))
             check(at > 0 && t[at - 1] == '\\', "a closing brace without its backslash");
-        firstWins.emplace(e.first, t);
+        if (firstWins.emplace(e.first, t).second) wholeCharacters = wholeCharacters && nbtest::isWholeUtf8(t.data(), t.size());
     }
 
     // Through ZoLanguage: the same texts, and lookups that end.
@@ -104,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (++looked > 64) break;
         const ZoString text = lang->getString(kv.first);
         check(text.getLength() <= ZoString::kMaxLength, "a lookup longer than a string holds");
+        check(!wholeCharacters || nbtest::isWholeUtf8(text, static_cast<size_t>(text.getLength())),
+              "a lookup of whole characters ends in part of one");
         check(lang->getNestingCount() == 0, "the nesting count is not back at 0");
         check(lang->getString(kv.first) == text, "two lookups differ");
     }

@@ -30,6 +30,7 @@ std::vector<std::string> render(const eng::RunOptions& o) {
     std::vector<std::string> args = {"--size", std::to_string(o.width) + "x" + std::to_string(o.height),
                                      "--pixels-per-point", std::string(ppp, end), "--frames", std::to_string(o.frames)};
     if (o.headless) args.push_back("--headless");
+    if (o.fullscreen) args.push_back("--fullscreen");
     if (!o.screenshot.empty()) args.insert(args.end(), {"--screenshot", o.screenshot});
     if (!o.dataDir.empty()) args.insert(args.end(), {"--data-dir", o.dataDir});
     return args;
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string againError;
     if (!parse(render(o), again, againError)) broken("the options written out do not parse");
     if (again.width != o.width || again.height != o.height || again.pixelsPerPoint != o.pixelsPerPoint ||
-        again.headless != o.headless || again.frames != o.frames || again.screenshot != o.screenshot ||
+        again.headless != o.headless || again.fullscreen != o.fullscreen || again.frames != o.frames || again.screenshot != o.screenshot ||
         again.dataDir != o.dataDir)
         broken("the options written out parse to others");
     return 0;

@@ -5,6 +5,7 @@
 // store it leaves behind is sound.
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
+#include "fuzz/fuzz_files.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,21 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using nbfuzz::readBytes;
+using nbfuzz::writeBytes;
 
 [[noreturn]] void broken(const char* what) {
     std::fprintf(stderr, "invariant broken: %s\n", what);

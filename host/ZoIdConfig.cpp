@@ -147,5 +147,11 @@ const ZoIdConfig::Table& ZoIdConfig::shared() {
 }
 
 extern "C" int zcbGetZoID(unsigned index, char* buf, unsigned size) {
-    return ZoIdConfig::lookup(ZoIdConfig::shared(), index, buf, size);
+    const ZoIdConfig::Table& table = ZoIdConfig::shared();
+    const int found = ZoIdConfig::lookup(table, index, buf, size);
+    // NOTE: the index only; an identifier's value is never logged.
+    if (!found && buf && index < ZoIdConfig::kEntryCount && !table[index].empty())
+        zoPlatformLogPrint(ZO_LOG_WARN, kTag, "%s identifier %u is longer than the %u bytes asked for: answered empty",
+                           kFileName, index, size == 0 ? 0u : size - 1);
+    return found;
 }

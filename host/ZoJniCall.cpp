@@ -5,33 +5,31 @@
 #include "platform/ZoPlatformLog.h"
 
 #include <cstring>
+#include <string>
 
-ZoJniCall::ZoJniCall(const char* className, const char* methodName, const char* signature)
-    : m_method(methodName) {
-    m_found = ZrJniHelper::getStaticMethodInfo(m_info, className, methodName, signature);
-}
-
-ZoJniCall ZoJniCall::onInstance(const char* className, const char* methodName, const char* signature,
-                                const char* failureTag) {
-    ZoJniCall call;
-    call.m_method = methodName;
-    const std::string getInstanceSig = std::string("()L") + className + ";";
+ZoJniCall::ZoJniCall(EZoHostMethod id, const char* failureTag) {
+    const SZoHostMethod& method = zoHostMethod(id);
+    m_method = method.name;
+    if (!method.onInstance) {
+        m_found = ZrJniHelper::getStaticMethodInfo(m_info, method.className, method.name, method.signature);
+        return;
+    }
+    const std::string getInstanceSig = std::string("()L") + method.className + ";";
     ZrJniMethodInfo_ getter{nullptr, nullptr, nullptr};
-    if (!ZrJniHelper::getStaticMethodInfo(getter, className, "getInstance", getInstanceSig.c_str())) {
+    if (!ZrJniHelper::getStaticMethodInfo(getter, method.className, "getInstance", getInstanceSig.c_str())) {
         if (failureTag) zoPlatformLogPrint(ZO_LOG_DEBUG, failureTag, "cannot found getInstance");
-        return call;
+        return;
     }
     jobject instance = getter.env->CallStaticObjectMethod(getter.classID, getter.methodID);
     if (ZrJniHelper::clearException(getter.env, "getInstance")) instance = nullptr;
     getter.env->DeleteLocalRef(getter.classID);
     if (!instance) {
         if (failureTag) zoPlatformLogPrint(ZO_LOG_DEBUG, failureTag, "cannot found obj");
-        return call;
+        return;
     }
-    call.m_instance = instance;
-    call.m_found = ZrJniHelper::getMethodInfo(call.m_info, className, methodName, signature);
-    if (!call.m_found) call.m_info.env = getter.env; // to delete the instance
-    return call;
+    m_instance = instance;
+    m_found = ZrJniHelper::getMethodInfo(m_info, method.className, method.name, method.signature);
+    if (!m_found) m_info.env = getter.env; // to delete the instance
 }
 
 ZoJniCall::ZoJniCall(ZoJniCall&& other) noexcept

@@ -5,6 +5,7 @@
 // Depends on: host/ZrJniHelper.h.
 #pragma once
 
+#include "host/ZoHostMethods.h"
 #include "host/ZrJniHelper.h"
 
 #include <cstdint>
@@ -13,13 +14,10 @@
 
 class ZoJniCall {
 public:
-    // A static method of the class.
-    ZoJniCall(const char* className, const char* methodName, const char* signature);
-    // An instance method: "getInstance" of the class first. With a tag, a missing
-    // "getInstance" logs "cannot found getInstance" and a null instance "cannot found obj"
-    // under that tag; with nullptr neither is logged.
-    static ZoJniCall onInstance(const char* className, const char* methodName, const char* signature,
-                                const char* failureTag);
+    // A method of the table: a static one, or on the instance that the class's "getInstance"
+    // returns. With a tag, a missing "getInstance" logs "cannot found getInstance" and a null
+    // instance "cannot found obj" under that tag; with nullptr neither is logged.
+    explicit ZoJniCall(EZoHostMethod method, const char* failureTag = nullptr);
     ~ZoJniCall();
     ZoJniCall(ZoJniCall&& other) noexcept;
     ZoJniCall(const ZoJniCall&) = delete;
@@ -35,11 +33,12 @@ public:
     jstring textOrEmpty(const char* s) { return text(s ? s : ""); }
     static jlong widen(const void* p) { return jlong(intptr_t(p)); }
 
-    template <typename... A> void callVoid(A... args) {
-        if (!m_found) return;
+    // True when the host's method ran and returned without throwing.
+    template <typename... A> bool callVoid(A... args) {
+        if (!m_found) return false;
         if (m_instance) m_info.env->CallVoidMethod(m_instance, m_info.methodID, args...);
         else m_info.env->CallStaticVoidMethod(m_info.classID, m_info.methodID, args...);
-        failed();
+        return !failed();
     }
     // 1 exactly when the host answered true.
     template <typename... A> int callBool(A... args) {
@@ -70,7 +69,6 @@ public:
     }
 
 private:
-    ZoJniCall() = default;
     bool failed();
 
     ZrJniMethodInfo_ m_info{nullptr, nullptr, nullptr};

@@ -36,6 +36,7 @@ constexpr uint32_t kZipSignature = 0x04034b50u;
 constexpr int kErrorFailed = CURLE_HTTP_RETURNED_ERROR;   // 22
 constexpr int kErrorStopped = CURLE_ABORTED_BY_CALLBACK;  // 42
 constexpr long kStateStarting = 3, kStateFailed = 4, kStateStopped = 5, kStateFinished = 6, kStateUnpacking = 7;
+constexpr long kMaxRedirects = 10;
 // Only the web's own schemes, for the request and for every redirect.
 const char* kProtocols = "http,https";
 
@@ -95,6 +96,7 @@ struct ZoNetworkFile::SWorker {
     bool excludeFromBackup = false;
     long connectionTimeOut = 0;
     long transferTimeOut = 0;
+    unsigned long long sizeLimit = 0; // for a body whose length HEAD did not announce
     std::thread thread;
 };
 
@@ -148,6 +150,12 @@ void ZoNetworkFile::setTransferTimeOut(int seconds) {
 
 void ZoNetworkFile::setMaxRunningTaskNumber(int n) { m_nMaxRunningTasks = n; }
 
+void ZoNetworkFile::setSizeLimit(unsigned long long bytes) {
+    if (bytes > 0) m_nSizeLimit = bytes;
+}
+
+unsigned long long ZoNetworkFile::getSizeLimit() const { return m_nSizeLimit; }
+
 void ZoNetworkFile::startNextTask() {
     if (m_pendingTasks.empty() || static_cast<int>(m_runningTasks.size()) >= m_nMaxRunningTasks) return;
     for (auto it = m_pendingTasks.begin(); it != m_pendingTasks.end();) {
@@ -159,9 +167,9 @@ void ZoNetworkFile::startNextTask() {
         SFileTaskInfo task = it->second;
         // Checked before any folder is made: a refused path must not create one either.
         const std::string target = resolveTargetPath(task.localPath);
-        if (target.empty()) {
+        if (target.empty() || ZoFile::isReservedFile(target)) {
             it = m_pendingTasks.erase(it);
-            refuseTask(id, task.localPath);
+            refuseTask(id, task.localPath, !target.empty());
             continue;
         }
         ZoFile::createDirectory(ZoString(target.substr(0, target.rfind('/')).c_str()));
@@ -171,16 +179,19 @@ void ZoNetworkFile::startNextTask() {
     }
 }
 
-void ZoNetworkFile::refuseTask(int id, const char* localPath) {
-    ZoSystem::log("download refused: '%s' does not resolve to a file inside the writable folder, file-id:%d",
-                  localPath, id);
+void ZoNetworkFile::refuseTask(int id, const char* localPath, bool reserved) {
+    if (reserved)
+        ZoSystem::log("download refused: '%s' is one of the game's own files, file-id:%d", localPath, id);
+    else
+        ZoSystem::log("download refused: '%s' does not resolve to a file inside the writable folder, file-id:%d",
+                      localPath, id);
     post(kZoMsgDownloadStateChanged, id, kStateFailed);
 }
 
 bool ZoNetworkFile::processHttpGet(int id, SFileTaskInfo& task) {
     const std::string target = resolveTargetPath(task.localPath);
-    if (target.empty()) {
-        refuseTask(id, task.localPath);
+    if (target.empty() || ZoFile::isReservedFile(target)) {
+        refuseTask(id, task.localPath, !target.empty());
         return false;
     }
     SDownloadRecord* record = ZoPoolAllocator::newObject<SDownloadRecord>();
@@ -190,14 +201,19 @@ bool ZoNetworkFile::processHttpGet(int id, SFileTaskInfo& task) {
     }
     record->owner = this;
     record->fileId = id;
-    const std::string tempPath = target + ".tmp";
-    // NOTE: O_NOFOLLOW: a link planted at the temporary path must not redirect the write.
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A name of its own, made exclusively: two tasks to one target never share a file, and
+    // a link planted beside the target cannot redirect the write.
+    std::string tempPath;
+    const int fd = eng::FileUtils::createUniqueFile(target + ".tmp-", tempPath);
     record->tempFile = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     m_runningTasks[id] = SRunningFileInfo{&record->stopRequested, &record->totalSize};
     if (!record->tempFile) {
-        ZoSystem::log("download: cannot create %s: %s, file-id:%d", tempPath.c_str(), std::strerror(errno), id);
-        if (fd >= 0) ::close(fd);
+        ZoSystem::log("download: cannot create a temporary file beside %s: %s, file-id:%d", target.c_str(),
+                      std::strerror(errno), id);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(tempPath.c_str());
+        }
         m_runningTasks.erase(id);
         ZoPoolAllocator::deleteObject(record);
         return false;
@@ -218,6 +234,7 @@ bool ZoNetworkFile::processHttpGet(int id, SFileTaskInfo& task) {
         job->excludeFromBackup = task.excludeFromBackup;
         job->connectionTimeOut = m_nConnectionTimeOut;
         job->transferTimeOut = m_nTransferTimeOut;
+        job->sizeLimit = m_nSizeLimit;
         if (job->errorBuffer) job->errorBuffer[0] = '\0';
         if (job->head && job->get && job->errorBuffer) {
             try {
@@ -259,9 +276,16 @@ size_t ZoNetworkFile::onCurlWrite(void* data, size_t size, size_t count, void* r
         const uint32_t first = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
         rec->isZip = first == kZipSignature;
     }
+    // More than was announced (or, with nothing announced, than the limit) is refused: 0
+    // makes libcurl end the transfer with an error.
+    if (length > rec->limit - rec->bytesSoFar) {
+        rec->overLimit = true;
+        return 0;
+    }
     postFromWorker(kZoMsgDownloadProgress, rec->fileId, static_cast<long>(length));
     // A short write makes libcurl end the transfer with an error: a full disk is a failure.
     const size_t written = rec->tempFile ? std::fwrite(data, 1, length, rec->tempFile) : 0;
+    rec->bytesSoFar += written;
     rec->received += static_cast<unsigned>(written);
     return written;
 }
@@ -350,8 +374,8 @@ CURLcode setCommonOptions(CURL* h, ZoNetworkFile::SWorker& job) {
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_TIMEOUT, job.transferTimeOut);
-    if (rc == CURLE_OK && job.connectionTimeOut > 0)
-        rc = curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, job.connectionTimeOut);
+    // 0 asks libcurl for its own default.
+    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, job.connectionTimeOut);
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_URL, job.url.c_str());
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onCurlTransferInfo);
@@ -380,7 +404,9 @@ int transfer(ZoNetworkFile::SWorker& job) {
     if (rc != CURLE_OK) return rc;
     if (length == 0) return kErrorFailed;
 
-    const unsigned total = static_cast<unsigned>(length);
+    // -1: HEAD announced no length; the body is then held to the caller's limit.
+    const unsigned total = length > 0 ? static_cast<unsigned>(length) : 0u;
+    record->limit = length > 0 ? static_cast<unsigned long long>(length) : job.sizeLimit;
     record->totalSize = total;
     handToEngineThread([id, total] {
         post(kZoMsgDownloadStateChanged, id, kStateStarting);
@@ -399,6 +425,7 @@ int transfer(ZoNetworkFile::SWorker& job) {
     rc = setCommonOptions(job.get, job);
     if (rc == CURLE_OK) rc = curl_easy_setopt(job.get, CURLOPT_ERRORBUFFER, job.errorBuffer);
     if (rc == CURLE_OK) rc = curl_easy_setopt(job.get, CURLOPT_FOLLOWLOCATION, 1L);
+    if (rc == CURLE_OK) rc = curl_easy_setopt(job.get, CURLOPT_MAXREDIRS, kMaxRedirects);
     if (rc == CURLE_OK) rc = curl_easy_setopt(job.get, CURLOPT_WRITEFUNCTION, &ZoNetworkFile::onCurlWrite);
     if (rc == CURLE_OK) rc = curl_easy_setopt(job.get, CURLOPT_WRITEDATA, record);
     if (rc != CURLE_OK) return rc;
@@ -408,6 +435,9 @@ int transfer(ZoNetworkFile::SWorker& job) {
     if (rc != CURLE_OK) return rc;
 
     if (performed != CURLE_OK || response != 200) {
+        if (record->overLimit)
+            std::snprintf(job.errorBuffer, CURL_ERROR_SIZE, "the body is longer than the %llu bytes %s",
+                          record->limit, length > 0 ? "announced" : "allowed");
         closeAndRemove(record, job.tempPath);
         return performed == CURLE_ABORTED_BY_CALLBACK ? kErrorStopped : kErrorFailed;
     }
@@ -429,7 +459,13 @@ int transfer(ZoNetworkFile::SWorker& job) {
     const size_t zip = job.target.find(".zip");
     if (job.unpackZip && record->isZip && zip != std::string::npos && zip + 4 == job.target.size()) {
         postFromWorker(kZoMsgDownloadStateChanged, id, kStateUnpacking);
-        if (!ZoFile::uncompressFile(target, false, ZoString(), job.excludeFromBackup)) ::unlink(job.target.c_str());
+        // A refused archive unpacks nothing (the unpacker is all or nothing) and is deleted:
+        // the task leaves nothing behind and fails.
+        if (!ZoFile::uncompressFile(target, false, ZoString(), job.excludeFromBackup)) {
+            ::unlink(job.target.c_str());
+            std::snprintf(job.errorBuffer, CURL_ERROR_SIZE, "the archive could not be unpacked");
+            return kErrorFailed;
+        }
     }
     if (job.excludeFromBackup) ZoSystem::disableBackupToRemote(target);
     return 0;

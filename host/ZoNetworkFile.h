@@ -5,7 +5,10 @@
 // 6 finished), 54 (bytes of a chunk, or the total when the file is already up to date) and
 // 55 (the total size, right after 53 with 3).
 // A transfer asks HEAD first (size and file time), skips a file whose time matches, else
-// streams the body into "<target>.tmp", renames it into place and may unpack a zip archive.
+// streams the body into a temporary file of its own ("<target>.tmp-" and six letters),
+// renames it into place and may unpack a zip archive. A body longer than HEAD announced (or,
+// with nothing announced, than the size limit) fails, redirects are followed at most 10
+// times, and an archive that cannot be unpacked whole fails the task and is deleted.
 // Depends on: core/ZoString.h, core/ZoSTLAllocator.h, core/ZoPoolAllocator.h, core/ZoFile.h,
 // core/ZoSystem.h; messaging/ZoMessageDispatch.h; the engine's Director (the run-on-engine-
 // thread queue) and file utilities; host/ZrJniHelper.h; libcurl's easy interface.
@@ -14,7 +17,8 @@
 // callbacks, which run on the worker. The worker shares only the download record with the
 // engine thread (atomic sizes and stop flag); its texts are plain copies.
 // NOTE: a target must resolve inside the writable folder. A local path that leaves it
-// (a ".." component, an absolute path elsewhere, a symbolic link out) ends the task with
+// (a ".." component, an absolute path elsewhere, a symbolic link out), or that names one of
+// the game's own files at the top of the folder (ZoFile::isReservedFile), ends the task with
 // state 4 and one log line, and nothing is written.
 #pragma once
 
@@ -52,6 +56,10 @@ public:
         std::atomic<unsigned> received{0};
         bool isZip = false;
         std::atomic<bool> stopRequested{false};
+        // Worker only: the bytes the body may hold, and what it held so far.
+        unsigned long long limit = 0;
+        unsigned long long bytesSoFar = 0;
+        bool overLimit = false;
     };
 
     struct SRunningFileInfo {
@@ -60,8 +68,9 @@ public:
     };
 
     ZoNetworkFile();
-    // Stops the running transfers and waits for their workers; their completions still
-    // free what they hold but post nothing further for this downloader and start nothing.
+    // Stops the running transfers and waits for their workers. Their completions still post
+    // the task's final 53 (5 once the stop reached the transfer) and free what they hold,
+    // but start no further task.
     ~ZoNetworkFile();
     ZoNetworkFile(const ZoNetworkFile&) = delete;
     ZoNetworkFile& operator=(const ZoNetworkFile&) = delete;
@@ -79,6 +88,11 @@ public:
     // Seconds a whole request may take (86400 by default). A value below 1 is ignored.
     void setTransferTimeOut(int seconds);
     void setMaxRunningTaskNumber(int n);
+    // The most bytes a body may hold when HEAD announced no length (256 MiB by default); a
+    // body longer than an announced length is always refused. 0 is ignored.
+    void setSizeLimit(unsigned long long bytes);
+    unsigned long long getSizeLimit() const;
+    static constexpr unsigned long long kDefaultSizeLimit = 256ull << 20;
 
     void startNextTask();
     // Starts the transfer of a task; false when its temporary file cannot be created (the
@@ -104,13 +118,14 @@ private:
 
     static void runWorker(SWorker* job);
     static void completeTask(SWorker* job, int error);
-    void refuseTask(int id, const char* localPath);
+    void refuseTask(int id, const char* localPath, bool reserved);
 
     int m_nMaxRunningTasks = 1;
     PoolMap<int, SFileTaskInfo> m_pendingTasks;
     PoolMap<int, SRunningFileInfo> m_runningTasks;
     int m_nConnectionTimeOut = 0;
     int m_nTransferTimeOut = 86400;
+    unsigned long long m_nSizeLimit = kDefaultSizeLimit;
     // The records and worker threads of the running tasks, so the destructor can stop them.
     PoolMap<int, SWorker*> m_workers;
 

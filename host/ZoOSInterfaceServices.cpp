@@ -12,12 +12,6 @@
 #include <ctime>
 
 namespace {
-const char* const kAdManager = "com/brellix/corvane/control/AdManager";
-const char* const kGameManager = "com/brellix/corvane/control/GameManager";
-const char* const kPromotionManager = "com/brellix/corvane/control/PromotionManager";
-const char* const kAnalysisManager = "com/brellix/corvane/control/AnalysisManager";
-const char* const kHelpshiftManager = "com/brellix/corvane/control/HelpshiftManager";
-const char* const kABTesting = "com/brellix/corvane/control/ABTesting";
 const char* const kAdsTag = "ZoAds";
 const char* const kGameCenterTag = "ZoGameCenter";
 const char* const kPromotionTag = "ZoPromotion";
@@ -63,13 +57,9 @@ const char* interstitialKindName(int kind) {
     }
 }
 
-ZoJniCall adManager(const char* method, const char* signature) {
-    return ZoJniCall::onInstance(kAdManager, method, signature, kAdsTag);
-}
+ZoJniCall adManager(EZoHostMethod method) { return ZoJniCall(method, kAdsTag); }
 
-ZoJniCall promotionManager(const char* method) {
-    return ZoJniCall::onInstance(kPromotionManager, method, "()V", kPromotionTag);
-}
+ZoJniCall promotionManager(EZoHostMethod method) { return ZoJniCall(method, kPromotionTag); }
 
 void startLevel() {
     g_levelStart = time(nullptr);
@@ -84,14 +74,14 @@ extern "C" {
 void zosShowAdsBanner(int provider, int position) {
     const char* positionText = positionName(position);
     const char* providerText = providerName(provider, "");
-    ZoJniCall call = adManager("showBannerAd", "(Ljava/lang/String;Ljava/lang/String;)V");
+    ZoJniCall call = adManager(EZoHostMethod::AdShowBanner);
     if (!call.found()) return;
     call.callVoid(call.text(providerText), call.text(positionText));
 }
 
 void zosHideAdsBanner(int provider) {
     const char* providerText = getProvider(provider);
-    ZoJniCall call = adManager("hideBannerAd", "(Ljava/lang/String;)V");
+    ZoJniCall call = adManager(EZoHostMethod::AdHideBanner);
     if (!call.found()) return;
     call.callVoid(call.text(providerText));
 }
@@ -100,19 +90,19 @@ void zosShowAdsInterstitial(int kind, int provider, bool flag) {
     const char* providerText = getProvider(provider);
     zoPlatformLogPrint(ZO_LOG_DEBUG, kAdsTag, "zosShowAdsInterstitial AdProvider %s", providerText);
     const char* kindText = interstitialKindName(kind);
-    ZoJniCall call = adManager("showInterstitial", "(Ljava/lang/String;Ljava/lang/String;Z)V");
+    ZoJniCall call = adManager(EZoHostMethod::AdShowInterstitial);
     if (!call.found()) return;
     call.callVoid(call.text(providerText), call.text(kindText), jboolean(flag ? JNI_TRUE : JNI_FALSE));
 }
 
 void zosSetAdsEnable(bool enable) {
-    adManager(enable ? "enableInterstitialAd" : "disableInterstitialAd", "()V").callVoid();
+    adManager(enable ? EZoHostMethod::AdEnableInterstitial : EZoHostMethod::AdDisableInterstitial).callVoid();
 }
 
-void zosFetchVideo() { adManager("fetchVideo", "()V").callVoid(); }
-void zosShowVideo() { adManager("showVideo", "()V").callVoid(); }
-int zosIsOfferWallAvaialble() { return adManager("isOfferWallAvailable", "()Z").callBool(); }
-void zosShowOfferWall() { adManager("showOfferWall", "()V").callVoid(); }
+void zosFetchVideo() { adManager(EZoHostMethod::AdFetchVideo).callVoid(); }
+void zosShowVideo() { adManager(EZoHostMethod::AdShowVideo).callVoid(); }
+int zosIsOfferWallAvaialble() { return adManager(EZoHostMethod::AdIsOfferWallAvailable).callBool(); }
+void zosShowOfferWall() { adManager(EZoHostMethod::AdShowOfferWall).callVoid(); }
 
 void zosCloseAdsInterstitial() {}
 int zosIsAdsEnable() { return 1; }
@@ -123,28 +113,26 @@ int zosCanShowMoreApps() { return 1; }
 
 void zosGCLeaderboardReportScore(const char* leaderboardId, int score) {
     zoPlatformLogPrint(ZO_LOG_DEBUG, kGameCenterTag, "zosGCLeaderboardReportScore");
-    ZoJniCall call = ZoJniCall::onInstance(kGameManager, "updateLeaderboardScore", "(Ljava/lang/String;J)V",
-                                           kGameCenterTag);
+    ZoJniCall call(EZoHostMethod::GameUpdateLeaderboardScore, kGameCenterTag);
     if (!call.found()) return;
     call.callVoid(call.textOrEmpty(leaderboardId), jlong(score));
 }
 
 void zosGCLeaderboardOpen(const char*, int) {
     zoPlatformLogPrint(ZO_LOG_DEBUG, kGameCenterTag, "zosGCLeaderboardOpen");
-    ZoJniCall::onInstance(kGameManager, "showLeaderboard", "()V", nullptr).callVoid();
+    ZoJniCall(EZoHostMethod::GameShowLeaderboard).callVoid();
 }
 
 void zosGCAchievementReportScore(const char* achievementId, int percent) {
     zoPlatformLogPrint(ZO_LOG_DEBUG, kGameCenterTag, "zosGCAchievementReportScore");
-    ZoJniCall call = ZoJniCall::onInstance(kGameManager, "updateAchievementProgress", "(Ljava/lang/String;F)V",
-                                           nullptr);
+    ZoJniCall call(EZoHostMethod::GameUpdateAchievementProgress);
     if (!call.found()) return;
     call.callVoid(call.textOrEmpty(achievementId), jfloat(percent));
 }
 
 void zosGCAchievementOpen() {
     zoPlatformLogPrint(ZO_LOG_DEBUG, kGameCenterTag, "zosGCAchievementOpen");
-    ZoJniCall::onInstance(kGameManager, "showAchievements", "()V", nullptr).callVoid();
+    ZoJniCall(EZoHostMethod::GameShowAchievements).callVoid();
 }
 
 int zosGCIsSupport() { return 1; }
@@ -164,18 +152,18 @@ void zosGCUserAuthenticate() {
 
 void zosShowMoreApps() {
     zoPlatformLogPrint(ZO_LOG_DEBUG, kPromotionTag, "You pressed show more apps button");
-    promotionManager("showMoreApps").callVoid();
+    promotionManager(EZoHostMethod::PromotionShowMoreApps).callVoid();
 }
 
 void zosShowNewsPrompt() {
-    ZoJniCall call = promotionManager("showNewsPrompt");
+    ZoJniCall call = promotionManager(EZoHostMethod::PromotionShowNewsPrompt);
     if (!call.found()) return;
     g_newsFlag.store(true);
     call.callVoid();
 }
 
-void zosNavigateUserReview() { promotionManager("showRatingMessage").callVoid(); }
-void zosNavigateURL() { promotionManager("navigateURL").callVoid(); }
+void zosNavigateUserReview() { promotionManager(EZoHostMethod::PromotionShowRatingMessage).callVoid(); }
+void zosNavigateURL() { promotionManager(EZoHostMethod::PromotionNavigateURL).callVoid(); }
 void zosStopNewsPrompt() { g_newsFlag.store(false); }
 
 bool zosShouldDisplayNews() { return g_newsFlag.load(); }
@@ -183,7 +171,7 @@ bool zosShouldDisplayNews() { return g_newsFlag.load(); }
 // --- analytics -------------------------------------------------------------------------------
 
 void zrLogEvent(const char* name, const char* key, const char* value) {
-    ZoJniCall call(kAnalysisManager, "logEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+    ZoJniCall call(EZoHostMethod::AnalysisLogEvent);
     if (!call.found()) return;
     call.callVoid(call.text(name), call.text(key), call.text(value));
 }
@@ -217,15 +205,15 @@ void zosLogEventProductUsed(const char* product, int count) {
 
 // --- customer support ------------------------------------------------------------------------
 
-int zosHelpshiftGetNotificationCount() { return ZoJniCall(kHelpshiftManager, "getNotificationCount", "()I").callInt(); }
-void zosHelpshiftShowFAQ() { ZoJniCall(kHelpshiftManager, "showFAQ", "()V").callVoid(); }
-void zosHelpshiftReportIssue() { ZoJniCall(kHelpshiftManager, "reportIssue", "()V").callVoid(); }
+int zosHelpshiftGetNotificationCount() { return ZoJniCall(EZoHostMethod::HelpshiftGetNotificationCount).callInt(); }
+void zosHelpshiftShowFAQ() { ZoJniCall(EZoHostMethod::HelpshiftShowFAQ).callVoid(); }
+void zosHelpshiftReportIssue() { ZoJniCall(EZoHostMethod::HelpshiftReportIssue).callVoid(); }
 
 // --- A/B testing -----------------------------------------------------------------------------
 
 void zosABTestSyncFile(const char* first, const char* second, ZoABTestCallback callback, void* userData) {
     zoPlatformLogPrint(ZO_LOG_DEBUG, "DiVav ABTesting", "sync file");
-    ZoJniCall call(kABTesting, "syncFile", "(Ljava/lang/String;Ljava/lang/String;JJ)V");
+    ZoJniCall call(EZoHostMethod::ABTestingSyncFile);
     if (!call.found()) {
         zoPlatformLogPrint(ZO_LOG_DEBUG, "DiVav ABTesting", "not syncfile()");
         return;
@@ -238,7 +226,7 @@ void zosABTestSyncFile(const char* first, const char* second, ZoABTestCallback c
 }
 
 void zosABTestSyncString(const char* first, const char* second, ZoABTestCallback callback, void* userData) {
-    ZoJniCall call(kABTesting, "syncString", "(Ljava/lang/String;Ljava/lang/String;JJ)V");
+    ZoJniCall call(EZoHostMethod::ABTestingSyncString);
     if (!call.found()) return;
     call.callVoid(call.text(first), call.text(second), ZoJniCall::widen(reinterpret_cast<void*>(callback)),
                   ZoJniCall::widen(userData));

@@ -12,9 +12,6 @@
 #include <cstdlib>
 
 namespace {
-const char* const kSystem = "com/brellix/corvane/System";
-const char* const kInteraction = "com/brellix/corvane/uicontrol/Interaction";
-const char* const kStringResult = "()Ljava/lang/String;";
 
 // Reads leading decimal digits as atoi does, without its undefined overflow: the value is
 // clamped to int. No digits give 0.
@@ -27,8 +24,8 @@ int leadingNumber(const char* text) {
     return int(v);
 }
 
-int systemText(const char* method, char* buf, unsigned size) {
-    ZoJniCall call(kSystem, method, kStringResult);
+int systemText(EZoHostMethod method, char* buf, unsigned size) {
+    ZoJniCall call(method);
     if (!call.found()) return 0;
     return zoCopyToCallerBuffer(call.callString(), buf, size);
 }
@@ -40,25 +37,25 @@ void zosInitialize(const void*, JavaVM* vm) { ZrJniHelper::setJavaVM(vm); }
 
 // --- "com/brellix/corvane/System" ------------------------------------------------------------
 
-int zosGetStoreType() { return ZoJniCall(kSystem, "getStoreType", "()I").callInt(); }
+int zosGetStoreType() { return ZoJniCall(EZoHostMethod::SystemGetStoreType).callInt(); }
 
 int zosGetExternalWritablePath(char* buf, unsigned size) {
-    return systemText("getExternalWritablePath", buf, size);
+    return systemText(EZoHostMethod::SystemGetExternalWritablePath, buf, size);
 }
 
 int zosGetExpandsionFile(bool flag, char* buf, unsigned size) {
-    ZoJniCall call(kSystem, "getAPKExpansionFiles", "(Z)Ljava/lang/String;");
+    ZoJniCall call(EZoHostMethod::SystemGetAPKExpansionFiles);
     if (!call.found()) return 0;
     return zoCopyToCallerBuffer(call.callString(jboolean(flag ? JNI_TRUE : JNI_FALSE)), buf, size);
 }
 
-int zosGetBundleID(char* buf, unsigned size) { return systemText("getPackageName", buf, size); }
+int zosGetBundleID(char* buf, unsigned size) { return systemText(EZoHostMethod::SystemGetPackageName, buf, size); }
 
 int zosGetDeviceType() {
-    const bool tablet = ZoJniCall(kSystem, "isDeviceTablet", "()Z").callBool() == 1;
+    const bool tablet = ZoJniCall(EZoHostMethod::SystemIsDeviceTablet).callBool() == 1;
     std::string product;
     {
-        ZoJniCall call(kSystem, "getProduct", kStringResult);
+        ZoJniCall call(EZoHostMethod::SystemGetProduct);
         product = call.callString();
     }
     if (product == "google_sdk") return 10;
@@ -66,29 +63,29 @@ int zosGetDeviceType() {
 }
 
 int zosCreateDirectory(const char* path) {
-    ZoJniCall call(kSystem, "createDirectory", "(Ljava/lang/String;)Z");
+    ZoJniCall call(EZoHostMethod::SystemCreateDirectory);
     return call.callBool(call.text(path));
 }
 
 int zosDeleteDirectory(const char* path) {
-    ZoJniCall call(kSystem, "deleteDirectory", "(Ljava/lang/String;)Z");
+    ZoJniCall call(EZoHostMethod::SystemDeleteDirectory);
     return call.callBool(call.text(path));
 }
 
 int zosGetDeviceID(char* buf, unsigned size) {
-    ZoJniCall call(kSystem, "getDeviceID", kStringResult);
+    ZoJniCall call(EZoHostMethod::SystemGetDeviceID);
     if (!call.found()) return 0;
     const std::string id = call.callString();
     if (id.empty()) return 0;
     return zoCopyToCallerBuffer(id, buf, size);
 }
 
-int zosGetProductName(char* buf, unsigned size) { return systemText("getApplicationName", buf, size); }
+int zosGetProductName(char* buf, unsigned size) { return systemText(EZoHostMethod::SystemGetApplicationName, buf, size); }
 
-int zosIsOrientedPortrait() { return ZoJniCall(kSystem, "isOrientedPortrait", "()Z").callBool(); }
+int zosIsOrientedPortrait() { return ZoJniCall(EZoHostMethod::SystemIsOrientedPortrait).callBool(); }
 
 void zosGetScreenSize(float* width, float* height) {
-    ZoJniCall call(kSystem, "getScreenSize", "()[F");
+    ZoJniCall call(EZoHostMethod::SystemGetScreenSize);
     auto array = static_cast<jfloatArray>(call.callObject());
     if (!array) return;
     JNIEnv* env = call.env();
@@ -112,7 +109,7 @@ void zosGetScreenSize(float* width, float* height) {
 }
 
 int zosIsInternetAvailable(bool showMessage) {
-    ZoJniCall call(kSystem, "isInternetAvailable", "()Z");
+    ZoJniCall call(EZoHostMethod::SystemIsInternetAvailable);
     if (!call.found()) return 0;
     const int connected = call.callBool();
     if (showMessage && !connected)
@@ -120,25 +117,30 @@ int zosIsInternetAvailable(bool showMessage) {
     return connected;
 }
 
-void zosCheckInternetAvailable() { ZoJniCall(kSystem, "checkInternetAvailable", "()V").callVoid(); }
+void zosCheckInternetAvailable() { ZoJniCall(EZoHostMethod::SystemCheckInternetAvailable).callVoid(); }
 
 void zosAsynExecute(void* work, void* workData, void* done, void* doneData) {
-    ZoJniCall(kSystem, "asynExecute", "(JJJJ)V")
+    ZoJniCall(EZoHostMethod::SystemAsynExecute)
         .callVoid(ZoJniCall::widen(work), ZoJniCall::widen(workData), ZoJniCall::widen(done),
                   ZoJniCall::widen(doneData));
 }
 
 void zosExecuteInMainThread(void* fn, void* data, bool) {
-    ZoJniCall(kSystem, "executeInMainThread", "(JJ)V").callVoid(ZoJniCall::widen(fn), ZoJniCall::widen(data));
+    if (ZoJniCall(EZoHostMethod::SystemExecuteInMainThread).callVoid(ZoJniCall::widen(fn), ZoJniCall::widen(data)) ||
+        !fn)
+        return;
+    // The host did not take it: the runner is called here instead, so the work is not lost.
+    // NOTE: the runner only hands the work to the engine's own queue, which any thread may do.
+    reinterpret_cast<void (*)(void*)>(fn)(data);
 }
 
-void zosExitAppsMessage() { ZoJniCall(kSystem, "showExitMessage", "()V").callVoid(); }
+void zosExitAppsMessage() { ZoJniCall(EZoHostMethod::SystemShowExitMessage).callVoid(); }
 
 int zrGetVersion(bool app, int* major, int* minor, int* patch) {
     int* const outputs[3] = {major, minor, patch};
     for (int* out : outputs)
         if (out) *out = 0;
-    ZoJniCall call(kSystem, app ? "getAppVersion" : "getOSVersion", kStringResult);
+    ZoJniCall call(app ? EZoHostMethod::SystemGetAppVersion : EZoHostMethod::SystemGetOSVersion);
     if (!call.found()) return 0;
     const std::string text = call.callString();
     // Part i of the text split at "." gives output i; further parts are ignored.
@@ -158,28 +160,27 @@ int zrGetVersion(bool app, int* major, int* minor, int* patch) {
 void zosShowMessage(const char* title, const char* message, const char* button1, const char* button2,
                     const char* button3, int tag) {
     if (zoMessageBoxTakenOver(title, message, button1, button2, button3, tag)) return;
-    ZoJniCall call(kInteraction, "showMessage",
-                   "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V");
+    ZoJniCall call(EZoHostMethod::InteractionShowMessage);
     if (!call.found()) return;
     call.callVoid(call.textOrEmpty(title), call.textOrEmpty(message), call.textOrEmpty(button1),
                   call.textOrEmpty(button2), call.textOrEmpty(button3), jint(tag));
 }
 
 int zosShowActiveIndicator(bool show, const char* text) {
-    ZoJniCall call(kInteraction, "showActiveIndicator", "(ZLjava/lang/String;)V");
+    ZoJniCall call(EZoHostMethod::InteractionShowActiveIndicator);
     if (!call.found()) return 0;
     call.callVoid(jboolean(show ? JNI_TRUE : JNI_FALSE), call.textOrEmpty(text));
     return 1;
 }
 
 void zosScheduleLocalNotification(int fireTime, const char* idText, const char* message, int repeatType) {
-    ZoJniCall call(kInteraction, "scheduleNotification", "(ILjava/lang/String;II)V");
+    ZoJniCall call(EZoHostMethod::InteractionScheduleNotification);
     if (!call.found()) return;
     call.callVoid(jint(leadingNumber(idText)), call.text(message), jint(fireTime), jint(repeatType));
 }
 
 void zosCancelLocalNotification(const char* idText) {
-    ZoJniCall(kInteraction, "cancelNotification", "(I)V").callVoid(jint(leadingNumber(idText)));
+    ZoJniCall(EZoHostMethod::InteractionCancelNotification).callVoid(jint(leadingNumber(idText)));
 }
 
 // --- answered at once ------------------------------------------------------------------------

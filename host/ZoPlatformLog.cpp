@@ -5,9 +5,13 @@
 
 #include "engine/core/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +32,7 @@ struct LogFile {
     FILE* file = nullptr;
     std::string path; // of file; the writable folder may change (tests, --data-dir)
     long bytes = 0;
+    bool refused = false; // path cannot be used: the lines go to stderr
 };
 LogFile& logFile() {
     static LogFile* state = new LogFile();
@@ -55,17 +60,47 @@ bool stderrWanted() {
     return env && std::strcmp(env, "1") == 0;
 }
 
+// Opens the log for appending without blocking (a FIFO in its place would hang the caller)
+// and without following a link; only a regular file is used. Null, with errno, otherwise.
+FILE* openLog(const std::string& path, int extraFlags) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | extraFlags, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = ::fdopen(fd, "a");
+    if (!file) ::close(fd);
+    return file;
+}
+
+// Called with the lock held: the log can no longer use `path`; said once on stderr.
+void refuse(LogFile& log, int err) {
+    log.refused = true;
+    std::fprintf(stderr, "W ZoPlatformLog: cannot log to %s (%s); logging to stderr instead\n", log.path.c_str(),
+                 err == ELOOP                                      ? "it is a symbolic link"
+                 : err == EINVAL || err == ENXIO || err == EISDIR ? "it is not a regular file"
+                                                                   : std::strerror(err));
+}
+
 // Called with the lock held.
 FILE* fileFor(LogFile& log, const std::string& path) {
-    if (log.file && path == log.path) return log.file;
+    if (path == log.path && (log.file || log.refused)) return log.file;
     if (log.file) std::fclose(log.file);
-    log.file = std::fopen(path.c_str(), "ae");
     log.path = path;
     log.bytes = 0;
-    if (log.file) {
-        std::fseek(log.file, 0, SEEK_END);
-        log.bytes = std::ftell(log.file);
+    log.refused = false;
+    log.file = openLog(path, 0);
+    if (!log.file) {
+        refuse(log, errno);
+        return nullptr;
     }
+    std::fseek(log.file, 0, SEEK_END);
+    log.bytes = std::ftell(log.file);
     return log.file;
 }
 
@@ -75,8 +110,9 @@ void rotateIfFull(LogFile& log) {
     std::fclose(log.file);
     const std::string old = log.path + ".1";
     std::rename(log.path.c_str(), old.c_str());
-    log.file = std::fopen(log.path.c_str(), "we");
+    log.file = openLog(log.path, O_TRUNC);
     log.bytes = 0;
+    if (!log.file) refuse(log, errno);
 }
 } // namespace
 
@@ -114,11 +150,12 @@ int zoPlatformLogPrint(int prio, const char* tag, const char* fmt, ...) {
         hook(prio, tag, text);
         written = true;
     }
-    if (toStderr) {
+    FILE* f = fileFor(log, path);
+    if (toStderr || !f) {
         std::fprintf(stderr, "%c %s: %s\n", priorityLetter(prio), tag, text);
         written = true;
     }
-    if (FILE* f = fileFor(log, path)) {
+    if (f) {
         const int n = std::fprintf(f, "%s %c %s: %s\n", stamp, priorityLetter(prio), tag, text);
         std::fflush(f);
         if (n > 0) {

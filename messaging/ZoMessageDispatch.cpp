@@ -170,15 +170,10 @@ inline int ZoMessageDispatch::deliver(SZoMessageInfo& info) {
 }
 
 int ZoMessageDispatch::sendFromOtherThread(const SZoMessageInfo& info) {
-    // The listeners run on the engine thread; this thread waits for their result.
+    // The listeners run on the engine thread while this thread waits for their result, or,
+    // with no frame loop running, here with the engine's turn: delivered once either way.
     int result = 0;
-    const bool delivered = m_pDirector->runOnEngineThreadAndWait(
-        [&] { result = ZoMessageDispatch::shareDispatch()->sendMessage(info); });
-    if (!delivered) {
-        ENG_WARN(kTag, "message %d sent from another thread was not delivered: the engine's frame loop is not running",
-                 info.messageId);
-        return 0;
-    }
+    m_pDirector->runOnEngineThreadAndWait([&] { result = ZoMessageDispatch::shareDispatch()->sendMessage(info); });
     return result;
 }
 

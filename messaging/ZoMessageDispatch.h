@@ -11,9 +11,9 @@
 // NOTE: engine thread only, except postMessage / postMarshalMessage and sendMessage.
 // A post from another thread is handed to the engine thread through
 // Director::runOnEngineThread and queued there, before that frame's pump. A send from
-// another thread runs on the engine thread while the caller waits for its result
-// (Director::runOnEngineThreadAndWait); with no frame loop running it is not delivered and
-// returns 0, with one log line. Nothing of the dispatch is locked.
+// another thread is delivered once, while the caller waits for its result
+// (Director::runOnEngineThreadAndWait): on the engine thread while a frame loop runs, else
+// on the caller's thread holding the engine's turn. Nothing of the dispatch is locked.
 // NOTE: a listener that throws is logged and skipped; the message goes on to the others.
 // A listener object that is destroyed is never called again, even in the delivery that runs.
 #pragma once
@@ -55,8 +55,7 @@ public:
     // A function listener has no identity and cannot be removed; it joins at the next delivery.
     void addListener(ListenerFunc function, int order);
 
-    // Delivers a copy now; returns the last called listener's value (0 when none was called,
-    // or when it came from another thread while no frame loop runs).
+    // Delivers a copy now; returns the last called listener's value (0 when none was called).
     int sendMessage(SZoMessageInfo info);
     int sendMessage(int id, void* param1, void* param2);
     // Queues a copy for the next pump.

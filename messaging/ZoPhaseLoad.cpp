@@ -4,7 +4,10 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Log.h"
 #include "messaging/ZoMessageDispatch.h"
+
+#include <utility>
 
 namespace {
 const char* const kStartKey = "ZoPhaseLoad::start";
@@ -35,7 +38,14 @@ void ZoPhaseLoad::releasePhaseMessage(void* loader) {
     self->release();
 }
 
-void ZoPhaseLoad::execute(const Completion& completion) {
+bool ZoPhaseLoad::execute(const Completion& completion) {
+    if (m_bRunning) {
+        ENG_WARN("ZoPhaseLoad", "execute: the loader is still running; the new run is refused");
+        return false;
+    }
+    m_bRunning = true;
+    m_nCurrentPhase = -1;
+    m_bWaiting = false;
     m_completion = completion;
     eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
     scheduler->schedule(
@@ -44,6 +54,7 @@ void ZoPhaseLoad::execute(const Completion& completion) {
             postPhaseMessage();
         },
         this, kStartKey, kStartDelay, 0, 0, false);
+    return true;
 }
 
 void ZoPhaseLoad::nextPhase() {
@@ -53,7 +64,11 @@ void ZoPhaseLoad::nextPhase() {
     if (m_nCurrentPhase == n) {
         // Past n, so the completion runs once however many messages 50 follow.
         m_nCurrentPhase = n + 1;
-        m_completion();
+        m_bRunning = false;
+        // Moved out: the completion may hold what holds this loader, and a run may follow.
+        Completion done = std::move(m_completion);
+        m_completion = nullptr;
+        done();
         return;
     }
     ++m_nCurrentPhase;

@@ -29,8 +29,10 @@ public:
 
     // Replaces the steps and stores the value for the loading layer.
     void setLoadInfo(const std::vector<SZoPhaseLoadInfo>& phases, float value);
-    // Stores the completion and starts the first step 0.05 seconds later.
-    void execute(const Completion& completion);
+    // Stores the completion and starts the first step 0.05 seconds later. A loader whose
+    // last run has ended starts again from the first step; one still running refuses with a
+    // log line and returns false.
+    bool execute(const Completion& completion);
     // One step of the chain. An empty completion throws std::bad_function_call at the end.
     void nextPhase();
     // A step that answered nonzero calls this when its work is finished.
@@ -57,6 +59,7 @@ private:
     Completion m_completion;
     float m_fLoadValue = 0;
     bool m_bWaiting = false;
+    bool m_bRunning = false;    // executed, and its completion has not run yet
     bool m_bInStep = false;     // a step's member function is running
     bool m_bDoneInStep = false; // ... and it called setAsyncDone before it answered
     unsigned m_nPostedMessages = 0;

@@ -13,7 +13,9 @@
 #include "messaging/ZoMessageDispatch.h"
 #include "messaging/ZoPhaseLoad.h"
 
+#include <deque>
 #include <utility>
+#include <vector>
 
 std::list<ZoSceneNavigator::SNavigateSceneInfo>* ZoSceneNavigator::_pNavigatorStack = nullptr;
 
@@ -22,6 +24,13 @@ const char* kTag = "ZoSceneNavigator";
 constexpr int kGameSettingsLoaded = 17;
 
 eng::Director* director() { return eng::Director::getInstance(); }
+
+// A screen's phases are running; requests made meanwhile wait in the held list.
+bool g_loading = false;
+std::deque<std::function<void()>>& heldRequests() {
+    static std::deque<std::function<void()>> held;
+    return held;
+}
 
 void runOrReplace(eng::Scene* scene) {
     if (director()->getRunningScene())
@@ -67,10 +76,36 @@ void ZoSceneNavigator::loadThen(ZwTrackLayerInterface* layer, ELoadingShow how, 
         case ELoadingShow::kPush: director()->pushScene(loading); break;
         }
     }
-    loader->execute([show] {
+    startLoading(loader, show);
+}
+
+// NOTE: requests made while a screen's phases run are held and carried out, in order, when
+// they end: a push or a pop meanwhile would land on the loading scene, which the end then
+// takes away by its place on the engine's stack.
+bool ZoSceneNavigator::isLoading() { return g_loading; }
+
+void ZoSceneNavigator::holdRequest(std::function<void()> request) { heldRequests().push_back(std::move(request)); }
+
+void ZoSceneNavigator::startLoading(ZoPhaseLoad* loader, const std::function<void()>& show) {
+    g_loading = true;
+    auto done = [show] {
+        g_loading = false;
         show();
+        runHeldRequests();
         return 0;
-    });
+    };
+    // A loader that is still running refuses (with a line): the screen is shown without its
+    // phases rather than waiting behind its loading scene.
+    if (!loader->execute(done)) done();
+}
+
+void ZoSceneNavigator::runHeldRequests() {
+    std::deque<std::function<void()>>& held = heldRequests();
+    while (!g_loading && !held.empty()) {
+        std::function<void()> next = std::move(held.front());
+        held.pop_front();
+        next();
+    }
 }
 
 void ZoSceneNavigator::switchScene(SZoSwitchSceneInfo* info) {
@@ -86,6 +121,14 @@ void ZoSceneNavigator::switchScene(SZoSwitchSceneInfo* info) {
     }
     if (!_pNavigatorStack) {
         startFramework(*info);
+        return;
+    }
+    if (isLoading()) {
+        const SZoSwitchSceneInfo request = *info;
+        holdRequest([request] {
+            SZoSwitchSceneInfo copy = request;
+            switchScene(&copy);
+        });
         return;
     }
     switch (info->type) {
@@ -124,10 +167,7 @@ void ZoSceneNavigator::startFramework(const SZoSwitchSceneInfo& request) {
         scene->release();
     };
     if (ZoPhaseLoad* loader = layer->getPhaseLoad())
-        loader->execute([show] {
-            show();
-            return 0;
-        });
+        startLoading(loader, show);
     else
         show();
 }
@@ -187,24 +227,35 @@ void ZoSceneNavigator::openOverlay(const SZoSwitchSceneInfo& request) {
 }
 
 void ZoSceneNavigator::back(int count) {
+    if (isLoading()) {
+        holdRequest([count] { back(count); });
+        return;
+    }
     if (count <= 0 || !_pNavigatorStack || _pNavigatorStack->size() < static_cast<std::size_t>(count) + 1) return;
-    SNavigateSceneInfo removed;
+    std::vector<SNavigateSceneInfo> removed; // newest first; holds the overlays while they close
     for (int i = 0; i < count; ++i) {
-        removed = std::move(_pNavigatorStack->front());
+        removed.push_back(std::move(_pNavigatorStack->front()));
         _pNavigatorStack->pop_front();
     }
 
-    switch (removed.type) {
-    case SZoSwitchSceneInfo::kPush:
-        director()->popScene();
+    // Every removed entry is undone, not only the last: a pushed scene left on the engine's
+    // stack would stay on screen with no history to leave it by. Each push pops its level;
+    // a replace below every removed push changed the remaining entry's own level.
+    bool levelReplaced = false;
+    for (SNavigateSceneInfo& entry : removed) {
+        switch (entry.type) {
+        case SZoSwitchSceneInfo::kPush:
+            director()->popScene();
+            levelReplaced = false;
+            break;
+        case SZoSwitchSceneInfo::kOverlay: entry.currentTrackLayer->closeOverlay(); break;
+        case SZoSwitchSceneInfo::kReplace: levelReplaced = true; break;
+        default: break;
+        }
+    }
+    if (!levelReplaced) {
         ZoGlobalFun::setCurrentTrackLayer(_pNavigatorStack->front().currentTrackLayer);
         return;
-    case SZoSwitchSceneInfo::kOverlay:
-        removed.currentTrackLayer->closeOverlay();
-        ZoGlobalFun::setCurrentTrackLayer(_pNavigatorStack->front().currentTrackLayer);
-        return;
-    case SZoSwitchSceneInfo::kReplace: break;
-    default: return;
     }
 
     // The scene under the overlays was replaced, so the overlays went with it: drop them
@@ -220,7 +271,7 @@ void ZoSceneNavigator::back(int count) {
     top.trackLayer = layer;
     top.currentTrackLayer = layer;
     scene->retain();
-    const SZoSwitchSceneInfo::Transition transitionBack = removed.transitionBack;
+    const SZoSwitchSceneInfo::Transition transitionBack = removed.back().transitionBack;
     loadThen(layer, ELoadingShow::kReplace, [scene, layer, transitionBack] {
         director()->replaceScene(transitionBack ? transitionBack(kTransitionDuration, scene) : scene);
         ZoGlobalFun::setCurrentTrackLayer(layer);

@@ -8,11 +8,13 @@
 //
 // NOTE: a request is read during the call only; the history keeps copies of its fields.
 // NOTE: while a screen's phases run, the history does not know it yet: its entry is
-// pushed when the phases are done.
+// pushed when the phases are done. Requests and backs made meanwhile are held until then.
 #pragma once
 
 #include "engine/core/Ref.h"
 #include "messaging/SZoSwitchSceneInfo.h"
+
+class ZoPhaseLoad;
 
 #include <cstddef>
 #include <functional>
@@ -58,8 +60,9 @@ public:
     // current layer. A request without the creator its type needs, or whose creator makes
     // nothing, is refused with a log line.
     static void switchScene(SZoSwitchSceneInfo* info);
-    // Goes back `count` entries and acts on the type of the last one removed; a count the
-    // history cannot satisfy is ignored.
+    // Goes back `count` entries, undoing each (a push pops its scene, an overlay closes, a
+    // replace makes the screen below again), so the screen shown is the one the history
+    // names; a count the history cannot satisfy is ignored.
     static void back(int count);
     // The current track layer of the newest entry; null before the first screen is shown.
     static ZwTrackLayerInterface* getCurrentScene();
@@ -84,6 +87,11 @@ private:
     // screen meanwhile.
     static void loadThen(ZwTrackLayerInterface* layer, ELoadingShow how, const std::function<void()>& show);
     static SNavigateSceneInfo makeEntry(const SZoSwitchSceneInfo& request);
+    // While a screen's phases run, later requests are held and then carried out in order.
+    static bool isLoading();
+    static void holdRequest(std::function<void()> request);
+    static void startLoading(ZoPhaseLoad* loader, const std::function<void()>& show);
+    static void runHeldRequests();
 
     static std::list<SNavigateSceneInfo>* _pNavigatorStack;
 };

@@ -1,7 +1,8 @@
 // The platform log: one line per call, priority, tag and printf-style text. Lines go to
 // "numbrook.log" in the writable folder (rotated once it passes a size) and, when asked, to
-// stderr. Thread-safe: host threads log too. Declarations only; host/ZoPlatformLog.cpp
-// writes the lines.
+// stderr. A log that is not a regular file (a FIFO, a link, a folder) is never opened through:
+// the lines then go to stderr, which one line says. Thread-safe: host threads log too.
+// Declarations only; host/ZoPlatformLog.cpp writes the lines.
 #pragma once
 
 enum EZoLogPriority {

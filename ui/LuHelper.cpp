@@ -96,7 +96,8 @@ float LuHelper::getAngleWithTarget(const eng::Vec2& point, const eng::Vec2& targ
         a += 180;
     else if (y < 0)
         a += 360;
-    return a;
+    // Just below the x axis 360 - tiny rounds to 360; the range stops short of it.
+    return a < 360 ? a : 0;
 }
 
 eng::Vec2 LuHelper::rotatePosWithTarget(const eng::Vec2& point, const eng::Vec2& centre, float degrees) const {

@@ -48,11 +48,11 @@ eng::Size windowSize() { return eng::Director::getInstance()->getWinSize(); }
 // (u, v) of a normalised frame of size `box`: (-1,-1) its bottom-left, (1,1) its top-right.
 float fromNormalised(float u, float extent) { return (u + 1) * extent / 2; }
 
-// The number converted to an unsigned 32-bit integer (modulo 2^32, as such a conversion
-// wraps), its low 8 bits.
+// The number, clamped at 0, converted to an unsigned 32-bit integer (modulo 2^32, as such a
+// conversion wraps), its low 8 bits. A negative number is not wrapped round to nearly opaque.
 uint8_t lowByte(float number) {
-    double d = std::fmod(std::trunc(double(number)), 4294967296.0);
-    if (d < 0) d += 4294967296.0;
+    if (!(number > 0)) return 0;
+    const double d = std::fmod(std::trunc(double(number)), 4294967296.0);
     return static_cast<uint8_t>(static_cast<uint32_t>(d) & 0xff);
 }
 

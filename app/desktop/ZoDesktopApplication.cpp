@@ -1,12 +1,13 @@
 // ZoDesktopApplication: the lifecycle reported to the Java host, and the host's dialogs.
-// Depends on: engine Director, Surface; messaging (the dialog check); host/ZrJniHelper.h,
+// Depends on: engine Director, Surface; messaging (the dialog check); host/ZoJniCall.h,
 // platform/ZoOSInterface.h, platform/ZoPlatformLog.h.
 #include "app/desktop/ZoDesktopApplication.h"
 
 #include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/sdl/Surface.h"
+#include "host/ZoJniCall.h"
 #include "platform/ZoOSInterface.h"
-#include "host/ZrJniHelper.h"
 #include "messaging/EZoMessageId.h"
 #include "messaging/ZoMessageDispatch.h"
 
@@ -17,7 +18,6 @@
 namespace {
 
 const char* const kTag = "ZoDesktopHost";
-const char* const kLauncher = "com/brellix/corvane/desktop/Launcher";
 // The tag of the dialog check's message box (NB_HOST_DIALOG_CHECK=1).
 const int kCheckTag = 0x4e42;
 
@@ -25,13 +25,7 @@ ZoDesktopApplication* g_running = nullptr; // engine thread only
 std::atomic<int> g_openDialogs{0};
 
 // A lifecycle method of the Java host, on the engine thread (the JVM's main thread).
-void callLauncher(const char* method) {
-    ZrJniMethodInfo_ info;
-    if (!ZrJniHelper::getStaticMethodInfo(info, kLauncher, method, "()V")) return;
-    info.env->CallStaticVoidMethod(info.classID, info.methodID);
-    ZrJniHelper::clearException(info.env, method);
-    info.env->DeleteLocalRef(info.classID);
-}
+void callLauncher(EZoHostMethod method) { ZoJniCall(method).callVoid(); }
 
 // A whole-process check of the host's dialogs (NB_HOST_DIALOG_CHECK=1): a message box at
 // launch, whose answer is logged with the thread it arrived on; after that, the next return
@@ -81,7 +75,7 @@ bool ZoDesktopApplication::onLaunch() {
         return false;
     }
     g_running = this;
-    callLauncher("onCreate");
+    callLauncher(EZoHostMethod::DesktopOnCreate);
     const char* check = std::getenv("NB_HOST_DIALOG_CHECK");
     if (check && check[0] == '1') startDialogCheck();
     return true;
@@ -94,7 +88,7 @@ void ZoDesktopApplication::onEnterBackground() {
         return;
     }
     m_app.onEnterBackground();
-    callLauncher("onPause");
+    callLauncher(EZoHostMethod::DesktopOnPause);
 }
 
 void ZoDesktopApplication::onEnterForeground() {
@@ -103,14 +97,25 @@ void ZoDesktopApplication::onEnterForeground() {
         return;
     }
     m_app.onEnterForeground();
-    callLauncher("onResume");
+    callLauncher(EZoHostMethod::DesktopOnResume);
 }
 
-void ZoDesktopApplication::dialogOpened() { g_openDialogs.fetch_add(1); }
+namespace {
+// The game's window takes no input while a dialog of the host is over it (it is modal to
+// the window); the count decides when the engine thread gets to it.
+void holdInputWhileDialogsOpen() {
+    eng::Director::getInstance()->getEventDispatcher()->setInputHeld(g_openDialogs.load() > 0);
+}
+} // namespace
+
+void ZoDesktopApplication::dialogOpened() {
+    if (g_openDialogs.fetch_add(1) == 0) eng::Director::getInstance()->runOnEngineThread(holdInputWhileDialogsOpen);
+}
 
 void ZoDesktopApplication::dialogClosed() {
     if (g_openDialogs.fetch_sub(1) != 1) return;
     eng::Director::getInstance()->runOnEngineThread([] {
+        holdInputWhileDialogsOpen();
         if (ZoDesktopApplication* app = running()) app->dialogsClosed();
     });
 }

@@ -1,6 +1,6 @@
 // The native methods of the Java desktop host's engine bridge
 // (com.brellix.corvane.desktop.Engine), the desktop host's native half at the top of the tree: the run entry, the engine thread's queue, the quit
-// path, the signals at the JVM's shutdown, the window, the writable folder, the log, and the
+// path, the signals at the JVM's shutdown, the window and its place, the writable folder, the log, and the
 // count of the host's dialogs.
 // Depends on: jni.h, the generated header of hostapp/, engine Director, FileUtils, Surface,
 // runApplication, JniHelper; demo/DemoCommandLine.h; the game's KoAppDelegate (the default
@@ -23,8 +23,17 @@
 #include "host/ZrJniHelper.h"
 #include "app/desktop/ZoDesktopApplication.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <jawt.h>
+#include <jawt_md.h>
+
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -36,6 +45,60 @@ const char* const kTag = "ZoDesktopHost";
 
 // The window as last seen on the engine thread: pixels, then points. Other threads get these.
 std::atomic<float> g_window[4] = {{360}, {640}, {360}, {640}};
+// The window's place on the screen and its size in screen pixels; zero size: none known.
+std::atomic<int> g_bounds[4] = {{0}, {0}, {0}, {0}};
+// The game window's X11 window, 0 when it has none (another video driver).
+std::atomic<unsigned long> g_xWindow{0};
+
+// Xlib and AWT's native interface, found in the process: the JVM has loaded both by the time a
+// dialog is shown (Dialogs loads "jawt"); the library itself links neither.
+struct X11Calls {
+    using GetAWT = jboolean(JNICALL*)(JNIEnv*, JAWT*);
+    GetAWT getAWT = nullptr;
+    Status (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
+    int (*setTransientFor)(Display*, Window, Window) = nullptr;
+    int (*free)(void*) = nullptr;
+    int (*flush)(Display*) = nullptr;
+    Status (*getClassHint)(Display*, Window, XClassHint*) = nullptr;
+    bool ok() const { return getAWT && queryTree && setTransientFor && free && flush && getClassHint; }
+};
+
+const X11Calls& x11Calls() {
+    static const X11Calls calls = [] {
+        X11Calls c;
+        void* jawt = dlopen("libjawt.so", RTLD_NOW | RTLD_NOLOAD);
+        void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!jawt || !x11) return c;
+        c.getAWT = reinterpret_cast<X11Calls::GetAWT>(dlsym(jawt, "JAWT_GetAWT"));
+        c.queryTree = reinterpret_cast<decltype(c.queryTree)>(dlsym(x11, "XQueryTree"));
+        c.setTransientFor = reinterpret_cast<decltype(c.setTransientFor)>(dlsym(x11, "XSetTransientForHint"));
+        c.free = reinterpret_cast<decltype(c.free)>(dlsym(x11, "XFree"));
+        c.flush = reinterpret_cast<decltype(c.flush)>(dlsym(x11, "XFlush"));
+        c.getClassHint = reinterpret_cast<decltype(c.getClassHint)>(dlsym(x11, "XGetClassHint"));
+        return c;
+    }();
+    return calls;
+}
+
+// The application's top-level window that holds `w`: the nearest one upwards with a class
+// (AWT's drawing window sits inside it, the window manager's frame around it).
+Window clientOf(const X11Calls& x, Display* display, Window w) {
+    for (int depth = 0; depth < 16 && w != 0; ++depth) {
+        XClassHint hint{nullptr, nullptr};
+        if (x.getClassHint(display, w, &hint)) {
+            if (hint.res_name) x.free(hint.res_name);
+            if (hint.res_class) x.free(hint.res_class);
+            return w;
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!x.queryTree(display, w, &root, &parent, &children, &count)) return 0;
+        if (children) x.free(children);
+        if (parent == root) return 0;
+        w = parent;
+    }
+    return 0;
+}
 
 JNIEnv* engineThreadEnv() {
     JavaVM* vm = eng::JniHelper::getJavaVM();
@@ -141,6 +204,11 @@ JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_restoreDefaultSig
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
 }
 
+JNIEXPORT void JNICALL Java_com_brellix_corvane_desktop_Engine_exitProcess(JNIEnv*, jclass, jint code) {
+    std::fflush(nullptr);
+    std::_Exit(int(code));
+}
+
 JNIEXPORT jfloatArray JNICALL Java_com_brellix_corvane_desktop_Engine_windowSize(JNIEnv* env, jclass) {
     eng::Director* d = eng::Director::getInstance();
     if (d->isEngineThread()) {
@@ -159,6 +227,64 @@ JNIEXPORT jfloatArray JNICALL Java_com_brellix_corvane_desktop_Engine_windowSize
     jfloatArray array = env->NewFloatArray(4);
     if (array) env->SetFloatArrayRegion(array, 0, 4, values);
     return array;
+}
+
+JNIEXPORT jintArray JNICALL Java_com_brellix_corvane_desktop_Engine_windowBounds(JNIEnv* env, jclass) {
+    // SDL's window is the engine thread's; other threads get the place it last reported.
+    eng::Director* d = eng::Director::getInstance();
+    if (d->isEngineThread()) {
+        eng::Surface* surface = d->getSurface();
+        SDL_Window* window = surface ? surface->getWindow() : nullptr;
+        if (window) {
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+                g_xWindow = static_cast<unsigned long>(info.info.x11.window);
+            int x = 0, y = 0, w = 0, h = 0;
+            SDL_GetWindowPosition(window, &x, &y);
+            SDL_GetWindowSize(window, &w, &h);
+            g_bounds[0] = x;
+            g_bounds[1] = y;
+            g_bounds[2] = w;
+            g_bounds[3] = h;
+        }
+    }
+    const jint values[4] = {g_bounds[0], g_bounds[1], g_bounds[2], g_bounds[3]};
+    jintArray array = env->NewIntArray(4);
+    if (array) env->SetIntArrayRegion(array, 0, 4, values);
+    return array;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_brellix_corvane_desktop_Engine_makeDialogOfGame(JNIEnv* env, jclass,
+                                                                                   jobject dialog) {
+    // The window manager then keeps it over the game, centres and focuses it as the game's.
+    const Window game = static_cast<Window>(g_xWindow.load());
+    const X11Calls& x = x11Calls();
+    if (!dialog || game == 0 || !x.ok()) return JNI_FALSE;
+    JAWT awt;
+    awt.version = JAWT_VERSION_1_4;
+    if (!x.getAWT(env, &awt)) return JNI_FALSE;
+    JAWT_DrawingSurface* surface = awt.GetDrawingSurface(env, dialog);
+    if (!surface) return JNI_FALSE;
+    bool done = false;
+    const jint lock = surface->Lock(surface);
+    if (!(lock & JAWT_LOCK_ERROR)) {
+        if (JAWT_DrawingSurfaceInfo* info = surface->GetDrawingSurfaceInfo(surface)) {
+            auto* x11 = static_cast<JAWT_X11DrawingSurfaceInfo*>(info->platformInfo);
+            if (x11 && x11->display && x11->drawable) {
+                const Window client = clientOf(x, x11->display, static_cast<Window>(x11->drawable));
+                if (client != 0) {
+                    x.setTransientFor(x11->display, client, game);
+                    x.flush(x11->display);
+                    done = true;
+                }
+            }
+            surface->FreeDrawingSurfaceInfo(info);
+        }
+        surface->Unlock(surface);
+    }
+    awt.FreeDrawingSurface(surface);
+    return done ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jstring JNICALL Java_com_brellix_corvane_desktop_Engine_writablePath(JNIEnv* env, jclass) {

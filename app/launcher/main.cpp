@@ -5,9 +5,48 @@
 #include "engine/sdl/RunApplication.h"
 #include "game/screens/KoAppDelegate.h"
 
+#include <csignal>
+
+namespace {
+#ifndef __EMSCRIPTEN__
+
+const int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+bool g_handled[3] = {false, false, false}; // set before any handler can run
+
+// The first signal ends the run the way closing the window does, so the game is saved; the
+// handlers go back to the default at once, so a second signal ends the process there and then.
+void onQuitSignal(int) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 3; ++i)
+        if (g_handled[i]) sigaction(kQuitSignals[i], &action, nullptr);
+    eng::requestQuitFromSignal();
+}
+
+// NOTE: before the engine starts SDL, which then leaves these signals to us (it installs its
+// own only where it finds the default). A signal that the caller ignores (nohup) stays ignored.
+void installQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 3; ++i) {
+        struct sigaction old {};
+        if (sigaction(kQuitSignals[i], nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        g_handled[i] = true;
+        sigaction(kQuitSignals[i], &action, nullptr);
+    }
+}
+
+#endif
+} // namespace
+
 int main(int argc, char** argv) {
     nbdemo::DemoLaunch launch;
     if (!nbdemo::parseDemoCommandLine(argc, argv, launch)) return 2;
     if (!launch.app) launch.app = std::make_unique<KoAppDelegate>();
+#ifndef __EMSCRIPTEN__
+    installQuitSignals(); // the page has no signals
+#endif
     return eng::runApplication(*launch.app, launch.options);
 }

@@ -148,12 +148,14 @@ void Director::drainQueue() {
 }
 
 void Director::mainLoopStep(float dt) {
+    EngineTurn turn;
     // A bad clock reading must not poison every timer's elapsed time.
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     _deltaTime = dt;
     _drewLastFrame = false;
+    Platform* platform = getPlatform();
     // 1. input
-    if (_platform) guardedPhase("input", [this] { _platform->pollInput(); });
+    if (platform) guardedPhase("input", [platform] { platform->pollInput(); });
     // 2. functions from other threads
     drainQueue();
     if (_animating) {
@@ -162,14 +164,14 @@ void Director::mainLoopStep(float dt) {
         // 3. timers, actions, per-frame clients
         guardedPhase("update", [this, dt] { _scheduler->update(dt); });
         // 4. draw
-        Renderer* renderer = _platform ? _platform->getRenderer() : nullptr;
+        Renderer* renderer = platform ? platform->getRenderer() : nullptr;
         Scene* scene = getRunningScene();
         if (renderer && scene && Node::isSceneDirty()) {
             guardedPhase("draw", [&] {
-                _platform->beginFrame();
+                platform->beginFrame();
                 Node::clearSceneDirty();
                 scene->visit(*renderer);
-                _platform->present();
+                platform->present();
             });
             _drewLastFrame = true;
         }
@@ -210,12 +212,7 @@ struct WaitedCallTicket {
 };
 } // namespace
 
-bool Director::runOnEngineThreadAndWait(const std::function<void()>& fn) {
-    if (!fn) return false;
-    if (isEngineThread()) {
-        fn();
-        return true;
-    }
+bool Director::queueAndWait(const std::function<void()>& fn) {
     auto call = std::make_shared<WaitedCall>();
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
@@ -237,12 +234,37 @@ bool Director::runOnEngineThreadAndWait(const std::function<void()>& fn) {
     return call->ran;
 }
 
+bool Director::isFrameLoopRunning() const {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    return _frameLoopRunning;
+}
+
+void Director::runOnEngineThreadAndWait(const std::function<void()>& fn) {
+    if (!fn) return;
+    if (isEngineThread()) {
+        fn();
+        return;
+    }
+    for (;;) {
+        if (queueAndWait(fn)) return;
+        // Nothing drains the queue: the work runs here, once the engine thread is between
+        // frames or outside its work. A loop that began meanwhile takes it instead.
+        EngineTurn turn;
+        if (isFrameLoopRunning()) continue;
+        fn();
+        return;
+    }
+}
+
 void Director::beginFrameLoop() {
     std::lock_guard<std::mutex> lock(_queueMutex);
     _frameLoopRunning = true;
 }
 
 void Director::endFrameLoop() {
+    // With the turn from here on: a thread that finds the loop ended runs its work only
+    // after what is still queued.
+    EngineTurn turn;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
         _frameLoopRunning = false;
@@ -251,8 +273,27 @@ void Director::endFrameLoop() {
     drainQueue();
 }
 
+namespace {
+thread_local int t_turnDepth = 0; // holds of the engine's turn on this thread
+} // namespace
+
 bool Director::isEngineThread() const {
-    return std::this_thread::get_id() == _engineThread.load(std::memory_order_acquire);
+    // The thread id first: the engine thread's own calls (every post) skip the TLS lookup.
+    return std::this_thread::get_id() == _engineThread.load(std::memory_order_acquire) || t_turnDepth > 0;
+}
+
+void Director::EngineTurn::take() {
+    if (_held) return;
+    getInstance()->_turn.lock();
+    ++t_turnDepth;
+    _held = true;
+}
+
+void Director::EngineTurn::release() {
+    if (!_held) return;
+    _held = false;
+    --t_turnDepth;
+    getInstance()->_turn.unlock();
 }
 
 void Director::setEngineThread() {
@@ -262,7 +303,7 @@ void Director::setEngineThread() {
 // --- platform and metrics ---------------------------------------------------------------
 
 void Director::setPlatform(Platform* platform) {
-    _platform = platform;
+    _platform.store(platform, std::memory_order_release);
     Node::markSceneDirty();
 }
 
@@ -275,8 +316,8 @@ void Director::setFrameSize(const Size& pixels) {
 }
 
 Size Director::getFrameSize() const {
-    if (_platform) {
-        const Size s = _platform->getFrameSizeInPixels();
+    if (Platform* platform = getPlatform()) {
+        const Size s = platform->getFrameSizeInPixels();
         if (s.width > 0 && s.height > 0) return s;
     }
     return _frameSize;
@@ -334,6 +375,7 @@ Vec2 Director::getVisibleOrigin() const {
 // --- tests ------------------------------------------------------------------------------
 
 void Director::reset() {
+    EngineTurn turn;
     while (!_scenes.empty()) {
         Scene* scene = _scenes.back();
         _scenes.pop_back();
@@ -359,7 +401,7 @@ void Director::reset() {
     _totalTime = 0;
     _deltaTime = 0;
     _drewLastFrame = false;
-    _platform = nullptr;
+    _platform.store(nullptr, std::memory_order_release);
     _surface = nullptr;
     _frameSize = Size(360, 640);
     _contentScaleFactor = 1;

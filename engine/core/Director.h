@@ -74,27 +74,48 @@ public:
     // --- threads ------------------------------------------------------------------------
     // Queues `fn` for step 2 of a coming frame; callable from any thread.
     void runOnEngineThread(std::function<void()> fn);
-    // Runs `fn` on the engine thread and waits until it has run: at once on the engine
-    // thread; from another thread through the queue of step 2, but only while a frame loop
-    // runs (it drains the queue also while the animation is stopped). With no frame loop
-    // running it runs nothing and returns false at once: the engine thread may be busy
-    // outside a frame, or gone, and a wait could last for ever. False also when the queue
-    // was cleared before `fn` ran.
-    // NOTE: the engine thread must never wait for a thread that is inside this call.
-    bool runOnEngineThreadAndWait(const std::function<void()>& fn);
+    // Runs `fn` exactly once and returns when it has run. On the engine thread (or the
+    // holder of the engine's turn) at once. From another thread: while a frame loop runs,
+    // on the engine thread through the queue of step 2 (drained also while the animation is
+    // stopped); while none runs (not yet started, ended, or the queue cleared before `fn`
+    // ran), on the calling thread, holding the engine's turn.
+    // NOTE: the engine thread must never wait for a thread that is inside this call, and
+    // must not hold the engine's turn while it waits for anything else.
+    void runOnEngineThreadAndWait(const std::function<void()>& fn);
     // The frame loop brackets itself with these (runApplication; tests and tools that step
     // frames for other threads). endFrameLoop runs what is still queued, so no caller is
     // left waiting. Engine thread only.
     void beginFrameLoop();
     void endFrameLoop();
     // The engine thread is the one that first used the Director (or called
-    // setEngineThread()). Lock-free.
+    // setEngineThread()), and whichever thread holds the engine's turn. Lock-free.
     bool isEngineThread() const;
     void setEngineThread();
 
+    // The engine's turn: engine state belongs to the one thread that holds it. Each frame,
+    // endFrameLoop and reset take it; the engine thread holds it while it works outside a
+    // frame loop (a run's launch and shutdown); another thread takes it to run engine work
+    // while no frame loop runs (runOnEngineThreadAndWait). Nested holds on one thread are
+    // fine. A holder counts as the engine thread.
+    class EngineTurn {
+    public:
+        EngineTurn() { take(); }
+        ~EngineTurn() {
+            if (_held) release();
+        }
+        void take();
+        void release();
+        EngineTurn(const EngineTurn&) = delete;
+        EngineTurn& operator=(const EngineTurn&) = delete;
+
+    private:
+        bool _held = false;
+    };
+
     // --- platform, window and design metrics -------------------------------------------
+    // Read from any thread (the host's foreground report asks whether the view exists).
     void setPlatform(Platform* platform);
-    Platform* getPlatform() const { return _platform; }
+    Platform* getPlatform() const { return _platform.load(std::memory_order_acquire); }
     // The backend's window object; the core only stores it.
     void setSurface(Surface* surface) { _surface = surface; }
     Surface* getSurface() const { return _surface; }
@@ -131,6 +152,9 @@ private:
     void setNextScene(Scene* scene, bool keepOld);
     void dropScene(Scene* scene);
     void drainQueue();
+    // Queues `fn` and waits; false when no frame loop runs or `fn` was dropped unrun.
+    bool queueAndWait(const std::function<void()>& fn);
+    bool isFrameLoopRunning() const;
     void scheduleActionManager();
 
     Scheduler* _scheduler;
@@ -149,8 +173,9 @@ private:
     std::vector<std::function<void()>> _queue;
     bool _frameLoopRunning = false; // guarded by _queueMutex
     std::atomic<std::thread::id> _engineThread;
+    std::recursive_mutex _turn; // the engine's turn
 
-    Platform* _platform = nullptr;
+    std::atomic<Platform*> _platform{nullptr};
     Surface* _surface = nullptr;
     Size _frameSize{360, 640};
     float _contentScaleFactor = 1;

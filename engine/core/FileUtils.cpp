@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,9 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <limits.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unzip.h>
@@ -182,7 +185,10 @@ FileUtils::FileUtils() : mSearchPaths(defaultSearchPaths()) {}
 
 // --- writable folder ----------------------------------------------------------
 
-std::string FileUtils::defaultWritablePath() {
+namespace {
+// `inCurrentFolder` tells whether nothing in the environment named a place.
+std::string chooseWritablePath(bool& inCurrentFolder) {
+    inCurrentFolder = false;
     const std::string override = envOrEmpty("NUMBROOK_DATA_DIR");
     if (!override.empty()) return withSlash(makeAbsolute(override));
     // Relative values of XDG_DATA_HOME are to be ignored.
@@ -190,12 +196,32 @@ std::string FileUtils::defaultWritablePath() {
     if (isAbsolute(xdg)) return withSlash(xdg) + "numbrook/";
     const std::string home = envOrEmpty("HOME");
     if (isAbsolute(home)) return withSlash(home) + ".local/share/numbrook/";
+    inCurrentFolder = true;
     return withSlash(makeAbsolute("numbrook-data"));
+}
+} // namespace
+
+std::string FileUtils::defaultWritablePath() {
+    bool inCurrentFolder = false;
+    return chooseWritablePath(inCurrentFolder);
 }
 
 std::string FileUtils::getWritablePath() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (mWritablePath.empty()) mWritablePath = defaultWritablePath();
+    bool inCurrentFolder = false;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mWritablePath.empty()) mWritablePath = chooseWritablePath(inCurrentFolder);
+        prepareWritablePath();
+        path = mWritablePath;
+    }
+    // Outside the lock: a log hook may ask for the writable folder itself.
+    if (inCurrentFolder)
+        ENG_WARN(kTag, "neither HOME nor XDG_DATA_HOME is set: the game's data is kept in %s", path.c_str());
+    return path;
+}
+
+void FileUtils::prepareWritablePath() {
     if (!mWritableReady) {
         mWritableReady = true;
         if (!makeDirectories(mWritablePath)) {
@@ -208,7 +234,6 @@ std::string FileUtils::getWritablePath() {
                 ENG_WARN(kTag, "cannot create writable folder %s: %s", mWritablePath.c_str(), std::strerror(err));
         }
     }
-    return mWritablePath;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
@@ -361,14 +386,39 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
     return writeFileAtomically(path, text.data(), text.size());
 }
 
+int FileUtils::createUniqueFile(const std::string& prefix, std::string& path) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<uint64_t> counter{0};
+    static const uint64_t seed = std::random_device{}() ^ (uint64_t(std::random_device{}()) << 32);
+    for (int tries = 0; tries < 100; ++tries) {
+        // splitmix64 over a per-process seed and a counter: distinct names across threads.
+        uint64_t x = seed + 0x9E3779B97F4A7C15ull * (counter.fetch_add(1) + 1);
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+        x ^= x >> 31;
+        std::string candidate = prefix;
+        for (int i = 0; i < 6; ++i, x /= 62)
+            candidate += kLetters[x % 62];
+        // The mode is given, not fixed afterwards, so the process's mask applies.
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            path = std::move(candidate);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
     if (path.empty() || path.back() == '/') {
         ENG_WARN(kTag, "cannot write: bad file name \"%s\"", path.c_str());
         return false;
     }
     // The temporary name is unique, so two writers never share a half file.
-    std::string tmp = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
+    std::string tmp;
+    const int fd = createUniqueFile(path + ".tmp-", tmp);
     if (fd < 0) {
         ENG_WARN(kTag, "cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
@@ -378,7 +428,6 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
         ::unlink(tmp.c_str());
         return false;
     };
-    ::fchmod(fd, 0644); // mkostemp makes it 0600
     const auto* bytes = static_cast<const uint8_t*>(data);
     size_t done = 0;
     while (done < size) {
@@ -516,7 +565,137 @@ bool FileUtils::isSafeEntryName(const std::string& name) {
     return true;
 }
 
-bool FileUtils::unzipToDirectory(const std::string& zipPath, const std::string& destDir) {
+namespace {
+
+// A name's components, "" and "." dropped ("a//./b/" gives a, b).
+std::vector<std::string> componentsOf(const std::string& name) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        std::string part = name.substr(start, end - start);
+        if (!part.empty() && part != ".") parts.push_back(std::move(part));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string joined(const std::string& base, const std::vector<std::string>& parts, size_t count) {
+    std::string p = base;
+    for (size_t i = 0; i < count; ++i)
+        p += (i ? "/" : "") + parts[i];
+    return p;
+}
+
+// Why dest + parts cannot take the entry, or nullptr. Every part that exists on the way
+// must be a real folder (a link could lead out); the entry's own place, when taken, must
+// hold what the entry is.
+const char* blockedOnTheWay(const std::string& dest, const std::vector<std::string>& parts, bool folder) {
+    for (size_t i = 1; i <= parts.size(); ++i) {
+        struct stat st;
+        if (::lstat(joined(dest, parts, i).c_str(), &st) != 0) return errno == ENOENT ? nullptr : "cannot be reached";
+        if (S_ISLNK(st.st_mode)) return "meets a symbolic link in the folder";
+        if (i < parts.size() || folder) {
+            if (!S_ISDIR(st.st_mode)) return "meets a file where a folder belongs";
+        } else if (!S_ISREG(st.st_mode)) {
+            return "would replace something that is not a file";
+        }
+    }
+    return nullptr;
+}
+
+// mkdir -p below a folder of our own (the staging folder), under the process's mask.
+bool makeStagedFolders(const std::string& stage, const std::vector<std::string>& parts, size_t count) {
+    for (size_t i = 1; i <= count; ++i) {
+        const std::string p = joined(stage, parts, i);
+        if (::mkdir(p.c_str(), 0777) != 0 && !(errno == EEXIST && isDirectory(p))) return false;
+    }
+    return true;
+}
+
+// Streams the current entry into a new file at `path`. Its bytes count into `total`; more
+// than `limit`, or a size other than the declared one, or a bad checksum refuses it.
+const char* stageCurrentEntry(unzFile zf, const unz_file_info64& info, const std::string& path, uint64_t& total,
+                              uint64_t limit) {
+    if (info.uncompressed_size > limit - total) return "takes the archive past its unpacking limit";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == EEXIST ? "appears twice" : "cannot be written";
+    if (unzOpenCurrentFile(zf) != UNZ_OK) {
+        ::close(fd);
+        return "cannot be read";
+    }
+    const char* why = nullptr;
+    uint64_t written = 0;
+    char piece[8192];
+    while (!why) {
+        const int n = unzReadCurrentFile(zf, piece, sizeof piece);
+        if (n == 0) break;
+        if (n < 0) {
+            why = "is corrupt";
+            break;
+        }
+        written += uint64_t(n);
+        if (written > info.uncompressed_size) {
+            why = "holds more than its declared size";
+            break;
+        }
+        for (int done = 0; done < n && !why;) {
+            const ssize_t w = ::write(fd, piece + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) why = "cannot be written";
+            else done += int(w);
+        }
+    }
+    // NOTE: the checksum is only verified once the last piece was read.
+    const int closed = unzCloseCurrentFile(zf);
+    if (!why && written != info.uncompressed_size) why = "holds less than its declared size";
+    if (!why && closed != UNZ_OK) why = "fails its checksum";
+    if (::close(fd) != 0 && !why) why = "cannot be written";
+    total += written;
+    return why;
+}
+
+// Moves what the folder `from` holds into `to`, merging into folders already there. Both
+// are open folders; no link is followed on either side.
+bool moveInto(int from, int to) {
+    // The names first: the folder is not read while entries leave it.
+    std::vector<std::string> names;
+    DIR* dir = ::fdopendir(::dup(from));
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        struct stat src, dst;
+        if (::fstatat(from, name.c_str(), &src, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        bool ok;
+        if (S_ISDIR(src.st_mode) && ::fstatat(to, name.c_str(), &dst, AT_SYMLINK_NOFOLLOW) == 0) {
+            const int sub = ::openat(from, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int target = ::openat(to, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ok = sub >= 0 && target >= 0 && moveInto(sub, target);
+            if (sub >= 0) ::close(sub);
+            if (target >= 0) ::close(target);
+        } else {
+            // A file replaces the file there (or a link planted since the check: the link
+            // itself goes, nothing is written through it).
+            ok = ::renameat(from, name.c_str(), to, name.c_str()) == 0;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void removeTree(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec); // removes links, never follows them
+}
+
+} // namespace
+
+bool FileUtils::unzipToDirectory(const std::string& zipPath, const std::string& destDir,
+                                 const UnzipOptions& options) {
     forgetResolvedPaths();
     const std::string path = resolveForRead(zipPath);
     if (path.empty()) return false;
@@ -524,40 +703,86 @@ bool FileUtils::unzipToDirectory(const std::string& zipPath, const std::string& 
         ENG_WARN(kTag, "no destination folder to unpack %s", path.c_str());
         return false;
     }
-    ZipCloser zip{unzOpen64(path.c_str())};
-    if (!zip.zf) {
+    struct stat archive;
+    ZipCloser zip{::stat(path.c_str(), &archive) == 0 ? unzOpen64(path.c_str()) : nullptr};
+    unz_global_info64 global;
+    if (!zip.zf || unzGetGlobalInfo64(zip.zf, &global) != UNZ_OK) {
         ENG_WARN(kTag, "cannot open zip archive %s", path.c_str());
         return false;
     }
     const std::string dest = withSlash(destDir);
     if (!createDirectory(dest)) return false;
+    const uint64_t limit =
+        options.maxTotalBytes ? options.maxTotalBytes
+                              : std::min<uint64_t>(kMaxUnpackBytes, uint64_t(archive.st_size) * kMaxUnpackRatio);
 
-    bool allExtracted = true;
-    int rc = unzGoToFirstFile(zip.zf);
-    while (rc == UNZ_OK) {
-        unz_file_info64 info;
-        std::string name;
-        if (!currentEntryName(zip.zf, name, info)) break;
-        if (!isSafeEntryName(name)) {
-            ENG_WARN(kTag, "refused zip entry \"%s\" in %s: it leaves the destination", name.c_str(),
-                     path.c_str());
-            allExtracted = false;
-        } else if (name.back() == '/') {
-            if (!createDirectory(dest + name)) return false;
-        } else {
-            std::vector<uint8_t> data;
-            if (!readCurrentEntry(zip.zf, info, path, name, data)) return false;
-            const std::string target = dest + name;
-            if (!createDirectory(parentOf(target))) return false;
-            if (!writeFileAtomically(target, data.data(), data.size())) return false;
-        }
-        rc = unzGoToNextFile(zip.zf);
-    }
-    if (rc != UNZ_END_OF_LIST_OF_FILE) {
-        ENG_WARN(kTag, "corrupt zip archive %s", path.c_str());
+    // Everything goes to a folder of our own first: a refused archive leaves nothing.
+    std::string stage = dest + ".unpack-XXXXXX";
+    if (!::mkdtemp(&stage[0])) {
+        ENG_WARN(kTag, "cannot unpack %s: no staging folder in %s: %s", path.c_str(), dest.c_str(),
+                 std::strerror(errno));
         return false;
     }
-    return allExtracted;
+    const std::string stageName = stage.substr(dest.size());
+    stage += '/';
+    auto refuse = [&](const std::string& name, const char* why) {
+        if (name.empty())
+            ENG_WARN(kTag, "refused zip archive %s: %s; nothing is unpacked", path.c_str(), why);
+        else
+            ENG_WARN(kTag, "refused zip archive %s: entry \"%s\" %s; nothing is unpacked", path.c_str(),
+                     name.c_str(), why);
+        removeTree(stage);
+        return false;
+    };
+
+    std::vector<std::string> files; // final paths, in archive order
+    uint64_t total = 0;
+    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
+        if (i > 0 && unzGoToNextFile(zip.zf) != UNZ_OK) return refuse("", "the archive is corrupt");
+        char buf[kMaxEntryNameBytes + 1] = {};
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(zip.zf, &info, buf, sizeof buf - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return refuse("", "the archive is corrupt");
+        if (info.size_filename > kMaxEntryNameBytes)
+            return refuse(std::string(buf, kMaxEntryNameBytes) + "...", "has a name over 512 bytes");
+        const std::string name(buf, info.size_filename);
+        if (!isSafeEntryName(name)) return refuse(name, "leaves the destination");
+        if (((info.external_fa >> 16) & S_IFMT) == S_IFLNK) return refuse(name, "is a symbolic link");
+        const std::vector<std::string> parts = componentsOf(name);
+        if (parts.empty()) continue; // "./": the destination itself
+        if (parts[0] == stageName) return refuse(name, "names the staging folder");
+        const bool folder = name.back() == '/';
+        if (const char* why = blockedOnTheWay(dest, parts, folder)) return refuse(name, why);
+        const std::string place = joined(dest, parts, parts.size());
+        if (options.refuse && options.refuse(place)) return refuse(name, "names a file that may not be written");
+        if (!makeStagedFolders(stage, parts, folder ? parts.size() : parts.size() - 1))
+            return refuse(name, "meets a file where a folder belongs");
+        if (folder) continue;
+        struct stat there;
+        if (place == path ||
+            (::lstat(place.c_str(), &there) == 0 && there.st_dev == archive.st_dev && there.st_ino == archive.st_ino))
+            return refuse(name, "would overwrite the archive itself");
+        if (const char* why = stageCurrentEntry(zip.zf, info, joined(stage, parts, parts.size()), total, limit))
+            return refuse(name, why);
+        files.push_back(place);
+    }
+
+    // Every entry passed: into place.
+    const int from = ::open(stage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int to = ::open(dest.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool moved = from >= 0 && to >= 0 && moveInto(from, to);
+    const int err = errno;
+    if (from >= 0) ::close(from);
+    if (to >= 0) ::close(to);
+    removeTree(stage);
+    if (!moved) {
+        ENG_WARN(kTag, "cannot move the entries of %s into %s: %s", path.c_str(), dest.c_str(), std::strerror(err));
+        return false;
+    }
+    if (options.placed)
+        for (const std::string& file : files)
+            options.placed(file);
+    return true;
 }
 
 } // namespace eng

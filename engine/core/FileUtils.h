@@ -17,12 +17,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace eng {
+
+// How FileUtils::unzipToDirectory treats an archive's entries beyond its fixed rules.
+struct UnzipOptions {
+    // Sees each entry's final path (files and folders); true refuses the archive.
+    std::function<bool(const std::string& path)> refuse;
+    // Sees each file's final path once everything is in place.
+    std::function<void(const std::string& path)> placed;
+    // 0: 16 times the archive's size, at most FileUtils::kMaxUnpackBytes.
+    uint64_t maxTotalBytes = 0;
+};
 
 class FileUtils {
 public:
@@ -35,7 +46,8 @@ public:
     // --- writable folder --------------------------------------------------
     // Ends with "/". Created on first use. Default (see defaultWritablePath):
     // $NUMBROOK_DATA_DIR, else $XDG_DATA_HOME/numbrook/, else
-    // $HOME/.local/share/numbrook/.
+    // $HOME/.local/share/numbrook/, else "numbrook-data/" in the current folder, which
+    // one line then says.
     std::string getWritablePath();
     // A relative dir is made absolute against the current folder; an empty
     // one restores the default. The launcher's --data-dir lands here.
@@ -77,6 +89,11 @@ public:
     // "" on failure (logged) as well as for an empty file.
     std::string getStringFromFile(const std::string& name) const;
 
+    // A new file "<prefix>XXXXXX" (six letters or digits), created exclusively: never an
+    // existing name and never through a link. Its mode is 0666 under the process's mask.
+    // Returns the open descriptor and sets `path`, or -1 (errno set).
+    static int createUniqueFile(const std::string& prefix, std::string& path);
+
     // Atomic: a temporary file in the same folder is written and synced,
     // renamed over the target, and the folder synced. A crash at any moment
     // leaves the old contents or the new. The folder must exist.
@@ -98,17 +115,27 @@ public:
                             std::vector<uint8_t>& out) const;
     // Entry names in archive order; empty (and logged) for a bad archive.
     std::vector<std::string> listZipEntries(const std::string& zipPath) const;
-    // Extracts every entry under destDir (created if missing). Entries whose
-    // names could land outside destDir (absolute, or with a ".." component)
-    // are logged and skipped. A read or write failure stops the extraction;
-    // entries written before it stay. True only when every entry was
-    // extracted.
-    bool unzipToDirectory(const std::string& zipPath, const std::string& destDir);
+    // Unpacking is all or nothing: every entry is first written into a folder of its own
+    // inside destDir, and only when all of them passed are they moved into place. Refused
+    // (the archive fails, nothing lands, one log line): a name that is absolute, holds a
+    // ".." component or is over 512 bytes; a link entry; a path that meets a link, or
+    // anything that is not a folder, on its way into destDir; an entry that would land on
+    // the archive itself, or on a name `refuse` turns down; an entry whose data does not
+    // match its declared size or checksum; and entries that together hold more than
+    // `maxTotalBytes`.
+    static constexpr uint64_t kMaxUnpackBytes = uint64_t(1) << 30;
+    static constexpr uint64_t kMaxUnpackRatio = 16;
+    static constexpr size_t kMaxEntryNameBytes = 512;
+    // destDir is created when missing. True only when every entry is in place.
+    bool unzipToDirectory(const std::string& zipPath, const std::string& destDir,
+                          const UnzipOptions& options = UnzipOptions());
     static bool isSafeEntryName(const std::string& name);
 
 private:
     FileUtils();
     std::string resolveForRead(const std::string& name) const;
+    // Creates the writable folder once (logging a failure); with mMutex held.
+    void prepareWritablePath();
 
     void forgetResolvedPaths();
 

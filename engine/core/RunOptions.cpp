@@ -64,6 +64,8 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions& options, std
         std::string v;
         if (flag == "--headless") {
             options.headless = true;
+        } else if (flag == "--fullscreen") {
+            options.fullscreen = true;
         } else if (flag == "--size") {
             if (!value(v)) return false;
             const auto x = v.find('x');

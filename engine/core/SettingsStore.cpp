@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -244,6 +245,24 @@ bool preserveDamagedFile(const std::string& path) {
 
 SettingsStore::SyncHook gSyncHook = nullptr; // engine thread only, as the stores are
 
+// A parser's message quotes the bytes it stopped at: they come from the file, so the log gets
+// a short excerpt with every byte that is not printable ASCII escaped.
+std::string logExcerpt(const std::string& text) {
+    constexpr size_t kMaxChars = 200;
+    std::string out;
+    for (const unsigned char c : text) {
+        if (out.size() >= kMaxChars) return out + "...";
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += char(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void SettingsStore::setFileReaderForTesting(const FileReader* reader) {
@@ -319,7 +338,7 @@ bool SettingsStore::open(const std::string& path) {
         }
     } catch (const std::exception& e) {
         ENG_WARN(kTag, "settings file %s corrupt (%s): read as empty; the next flush keeps a .corrupt copy",
-                 path.c_str(), e.what());
+                 path.c_str(), logExcerpt(e.what()).c_str());
         mPreservePending = true;
         return false;
     }

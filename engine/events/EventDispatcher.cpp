@@ -197,6 +197,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(int type, const st
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& location) {
+    if (_inputHeld && phase != TouchPhase::Cancelled) return;
     auto found = std::find_if(_touches.begin(), _touches.end(), [id](const Touch* t) { return t->getId() == id; });
     Touch* touch = found == _touches.end() ? nullptr : *found;
     if (phase == TouchPhase::Began) {
@@ -269,6 +270,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
 }
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    if (_inputHeld) return;
     ++_dispatching;
     EventKeyboard event(code, pressed);
     for (EventListener* base : orderedListeners(static_cast<int>(EventListener::Type::Keyboard), sceneGraphOrder())) {
@@ -280,6 +282,12 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
         if (event.isStopped()) break;
     }
     if (--_dispatching == 0) flushPending();
+}
+
+void EventDispatcher::setInputHeld(bool held) {
+    if (held == _inputHeld) return;
+    _inputHeld = held;
+    if (held) cancelAllTouches();
 }
 
 void EventDispatcher::cancelAllTouches() {

@@ -56,6 +56,10 @@ public:
     // Cancels every touch in progress (e.g. when the app goes to the background).
     void cancelAllTouches();
     std::size_t getActiveTouchCount() const { return _touches.size(); }
+    // While held, touches and keys are dropped (a window covered by a modal dialog); holding
+    // cancels the touches in progress.
+    void setInputHeld(bool held);
+    bool isInputHeld() const { return _inputHeld; }
 
 private:
     void addListener(EventListener* listener);
@@ -75,6 +79,7 @@ private:
     std::vector<Touch*> _touches;                                // live touches, retained
     int _dispatching = 0;
     unsigned long long _nextOrder = 0;
+    bool _inputHeld = false;
 };
 
 } // namespace eng

@@ -1,15 +1,20 @@
-// Audio on SDL_mixer: effects on channels 1..N, music looped on reserved channel 0.
-// Depends on SDL2, SDL2_mixer, engine/Log.h, engine/ResourcePath.h.
+// Audio on SDL_mixer: effects on channels 1..N, music looped on reserved channel 0. The mix is
+// made in floating point and passes a limiter, so overlapping sounds never clip.
+// Depends on SDL2, SDL2_mixer, engine/Log.h, engine/ResourcePath.h, AudioLimiter.
 #include "engine/sdl/AudioEngine.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/ResourcePath.h"
+#include "engine/sdl/AudioLimiter.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 namespace eng {
 namespace {
@@ -17,6 +22,10 @@ namespace {
 constexpr const char* kTag = "AudioEngine";
 constexpr int kMusicChannel = 0;
 constexpr int kChannelCount = 32;
+// The loudest sample of the mix: -1.2 dBFS, under the -1 dBFS that leaves room for a
+// converter's overshoot. Sounds are made to peak at -3 dBFS, so one alone passes untouched.
+constexpr float kMixCeiling = 0.871f;
+constexpr float kLimiterRelease = 0.15f;
 AudioEngine* gInstance = nullptr;
 
 int toMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
@@ -33,6 +42,40 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
+#ifndef __EMSCRIPTEN__
+// ALSA reports a missing sound card on stderr in a dozen lines of its own while SDL tries it.
+// While the device opens its error handler is a silent one; the engine says it in one line.
+// (ALSA's library is loaded by SDL anyway; without it there is nothing to quiet.)
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        _lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (_lib) _set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(_lib, "snd_lib_error_set_handler"));
+        if (_set) _set(&ignoreAlsaError);
+    }
+    ~QuietAlsa() {
+        if (_set) _set(nullptr); // ALSA's own handler again
+        if (_lib) dlclose(_lib);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    void* _lib = nullptr;
+    AlsaSetErrorHandler _set = nullptr;
+};
+#endif
+
+// The audio thread's pass over each mixed buffer.
+void limitMix(void* limiter, Uint8* stream, int bytes) {
+    static_cast<AudioLimiter*>(limiter)->process(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)), 2);
+}
+
 bool tryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // NOTE: the silent driver's thread sleeps one buffer per round and two more once the device
@@ -42,8 +85,9 @@ bool tryOpen() {
     // rate stays: SDL_mixer converts some Ogg files to 48 kHz as empty chunks.)
     const char* driver = SDL_GetCurrentAudioDriver();
     const bool silent = driver && SDL_strcmp(driver, "dummy") == 0;
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, silent ? 89 : 1024) != 0)
-        return false;
+    // NOTE: float, so the mixer's sum can pass full scale and the limiter bring it back; SDL
+    // converts for a device that takes another format.
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, 2, silent ? 89 : 1024) != 0) return false;
     return true;
 }
 
@@ -65,7 +109,14 @@ bool AudioEngine::ensureOpen() {
     if (_triedOpen) return _open;
     _triedOpen = true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (!tryOpen()) {
+    bool opened = false;
+    {
+#ifndef __EMSCRIPTEN__
+        QuietAlsa quiet;
+#endif
+        opened = tryOpen();
+    }
+    if (!opened) {
         // NOTE: on a machine without a sound card SDL_Init(AUDIO) succeeds on alsa and only
         // the open fails; the silent "dummy" driver needs a fresh subsystem start.
         std::string reason = SDL_GetError();
@@ -76,7 +127,7 @@ bool AudioEngine::ensureOpen() {
             ENG_WARN(kTag, "no audio device (%s); sound is off", reason.c_str());
             return false;
         }
-        ENG_WARN(kTag, "no audio device (%s); playing silently", reason.c_str());
+        ENG_WARN(kTag, "no audio device (%s); the game plays silently", reason.c_str());
     }
     _open = true;
     // NOTE: SDL_mixer records a pause as the SDL_GetTicks() of the moment, so a pause in
@@ -88,6 +139,10 @@ bool AudioEngine::ensureOpen() {
     _freq = freq;
     _format = format;
     _outChannels = channels;
+    if (_format == AUDIO_F32SYS && _outChannels == 2) {
+        _limiter = std::make_unique<AudioLimiter>(kMixCeiling, kLimiterRelease, _freq);
+        Mix_SetPostMix(&limitMix, _limiter.get());
+    }
     _channels = Mix_AllocateChannels(kChannelCount);
     Mix_ReserveChannels(1); // channel 0 belongs to the music
     _channelIds.assign(_channels, 0);
@@ -100,9 +155,11 @@ void AudioEngine::closeDevice() {
         Mix_HaltChannel(-1);
         for (auto& kv : _pitched) Mix_FreeChunk(kv.second);
         for (auto& kv : _chunks) Mix_FreeChunk(kv.second);
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    _limiter.reset();
     _pitched.clear();
     _chunks.clear();
     _music = nullptr;

@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct Mix_Chunk;
+
+namespace eng {
+class AudioLimiter;
+}
 
 namespace eng {
 
@@ -90,6 +95,8 @@ private:
     bool _musicLoops = true;
     std::vector<int> _pausedByAll;
     bool _musicPausedByAll = false;
+    // Keeps the mix of overlapping sounds under full scale; the audio thread's, once open.
+    std::unique_ptr<AudioLimiter> _limiter;
 };
 
 } // namespace eng

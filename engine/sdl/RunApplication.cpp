@@ -23,6 +23,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 namespace eng {
@@ -31,6 +32,10 @@ namespace {
 constexpr const char* kTag = "run";
 constexpr const char* kDefaultTitle = "Numbrook";
 constexpr double kMaxStep = 0.25; // after a stall, timers catch up at most this much
+
+// Set by a signal handler; read by the loop once a frame.
+std::atomic<bool> gQuitSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets it");
 
 // One frame; an exception is logged and the loop goes on.
 void stepSafely(Director* d, float dt) {
@@ -93,6 +98,9 @@ int run(Application& app, const RunOptions& options) {
 
     Director* d = Director::getInstance();
     d->setEngineThread();
+    // Until the frame loop runs, and again from its end, the engine's work here holds the
+    // turn: a host thread's send made meanwhile waits for it rather than racing it.
+    Director::EngineTurn turn;
     if (!app.onLaunch()) {
         ENG_WARN(kTag, "the application did not launch");
         shutDown(d);
@@ -108,6 +116,7 @@ int run(Application& app, const RunOptions& options) {
         ENG_WARN(kTag, "--screenshot needs --frames; no screenshot will be written");
 
     FrameLoopBracket loop(d);
+    turn.release(); // the loop takes the turn for each frame
 #ifdef __EMSCRIPTEN__
     // The browser drives the frames from here on; the page runs until it is closed.
     runBrowserFrameLoop(surface, [d](float dt) { stepSafely(d, dt); });
@@ -118,6 +127,10 @@ int run(Application& app, const RunOptions& options) {
     unsigned long long frame = 0;
     bool wokeEarly = false;
     while (!surface->isQuitRequested()) {
+        if (gQuitSignalled.exchange(false)) {
+            surface->requestQuit();
+            break;
+        }
         double period = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60;
         bool lastFrame = options.frames > 0 && frame + 1 >= (unsigned long long)options.frames;
         if (lastFrame && !options.screenshot.empty()) {
@@ -153,10 +166,14 @@ int run(Application& app, const RunOptions& options) {
             wokeEarly = false;
         }
     }
+    turn.take();
     // NOTE: whoever asked to quit (a closed window, SDL_QUIT from a signal, the application
     // itself), the application goes to the background first, which is where it saves. A
     // close already did so; the hook runs once. Like a frame, it may not end the run.
     if (surface->isQuitRequested()) {
+        // The window goes at once; saving and closing down follow unseen.
+        surface->saveWindowPlacement();
+        if (SDL_Window* window = surface->getWindow()) SDL_HideWindow(window);
         try {
             surface->enterBackground();
         } catch (const std::exception& e) {
@@ -179,6 +196,8 @@ int run(Application& app, const RunOptions& options) {
 }
 
 } // namespace
+
+void requestQuitFromSignal() { gQuitSignalled.store(true); }
 
 int runApplication(Application& app, const RunOptions& options) {
     try {

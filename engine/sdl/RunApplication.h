@@ -13,4 +13,8 @@ class Application;
 // leaves it.
 int runApplication(Application& app, const RunOptions& options);
 
+// Asks the running loop to quit at its next frame, the way closing the window does (through
+// the background, which saves). Async-signal-safe: a signal handler may call it.
+void requestQuitFromSignal();
+
 } // namespace eng

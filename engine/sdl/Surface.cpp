@@ -5,22 +5,33 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/ResourcePath.h"
+#include "engine/core/WindowPlacement.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/Texture.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace eng {
 namespace {
 
 constexpr const char* kTag = "Surface";
+#ifndef __EMSCRIPTEN__
+constexpr const char* kPlacementFile = "window.txt";
+// Room left for the window manager's title bar when the first window is fitted to the desktop.
+constexpr int kTitleBarAllowance = 48;
+constexpr int kMinWindowSide = 120;
+#endif
 
 RunOptions& runOptions() {
     static RunOptions options;
@@ -59,6 +70,44 @@ KeyCode mapKey(SDL_Keycode k) {
     }
 }
 
+float pixelsPerPoint() {
+    const RunOptions& o = runOptions();
+    return o.pixelsPerPoint > 0 ? o.pixelsPerPoint : 1;
+}
+
+#ifndef __EMSCRIPTEN__
+int pixelsPerPointCentis() { return int(std::lround(pixelsPerPoint() * 100)); }
+
+std::string placementPath() { return FileUtils::getInstance()->getWritablePath() + kPlacementFile; }
+
+// The placement kept by the last run, when it was made for the same picture.
+bool loadPlacement(WindowPlacement& out) {
+    std::vector<uint8_t> bytes;
+    const std::string path = placementPath();
+    if (!FileUtils::getInstance()->isFileExist(path)) return false; // none yet
+    if (!FileUtils::readFileAt(path, bytes)) return false;          // logged
+    const RunOptions& o = runOptions();
+    WindowPlacement p;
+    if (!parseWindowPlacement(std::string(bytes.begin(), bytes.end()), p)) {
+        ENG_WARN(kTag, "the window placement in '%s' is malformed; the window opens at its usual size",
+                 path.c_str());
+        return false;
+    }
+    if (p.designWidth != o.width || p.designHeight != o.height || p.pixelsPerPointCentis != pixelsPerPointCentis())
+        return false;
+    out = p;
+    return true;
+}
+
+// The largest size of the picture's shape within `w` x `h`, never larger than asked.
+void fitWithin(int& w, int& h, int maxW, int maxH) {
+    if (w <= maxW && h <= maxH) return;
+    const double k = std::min(double(maxW) / w, double(maxH) / h);
+    w = std::max(1, int(std::floor(w * k)));
+    h = std::max(1, int(std::floor(h * k)));
+}
+#endif
+
 } // namespace
 
 void Surface::setRunOptions(const RunOptions& options) { runOptions() = options; }
@@ -90,11 +139,19 @@ Surface* Surface::create(const std::string& title) {
 
 bool Surface::openWindow(const std::string& title) {
     const RunOptions& o = runOptions();
+    // NOTE: SDL's X11 driver reads the class from this variable (not a hint) when the video
+    // subsystem starts; the desktop's menu entry names the class. One already set (by the
+    // user, or by the Java host's start script) stays, and the environment is not touched.
+    if (!o.windowClass.empty()) setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     _startedVideo = true;
-    float ppp = o.pixelsPerPoint > 0 ? o.pixelsPerPoint : 1;
+    const float ppp = pixelsPerPoint();
     int w = std::max(1, int(std::lround(o.width * ppp)));
     int h = std::max(1, int(std::lround(o.height * ppp)));
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+#ifndef __EMSCRIPTEN__
+    bool fullscreen = o.fullscreen;
+#endif
 
     SurfaceAttributes a;
     if (Application* app = Application::getInstance()) a = app->getSurfaceAttributes();
@@ -105,18 +162,52 @@ bool Surface::openWindow(const std::string& title) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
 
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
 #ifdef __EMSCRIPTEN__
     // The page asks for the canvas in device pixels already; SDL's high-DPI flag would
     // multiply it by the device pixel ratio a second time.
-    flags &= ~Uint32(SDL_WINDOW_ALLOW_HIGHDPI);
+    flags = SDL_WINDOW_SHOWN;
+#else
+    // Hidden until the first frame is drawn, so the first thing on screen is that frame.
+    flags |= SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    WindowPlacement kept;
+    if (loadPlacement(kept)) {
+        w = kept.width;
+        h = kept.height;
+        x = kept.x;
+        y = kept.y;
+        fullscreen = fullscreen || kept.fullscreen;
+    }
+    // The first window fits the desktop's usable area (a dense phone on a small screen opens
+    // scaled down), title bar included.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > kTitleBarAllowance)
+        fitWithin(w, h, usable.w, usable.h - kTitleBarAllowance);
+    _windowed[0] = x;
+    _windowed[1] = y;
+    _windowed[2] = w;
+    _windowed[3] = h;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 #endif
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const char* shown = o.windowTitle.empty() ? title.c_str() : o.windowTitle.c_str();
+    _window = SDL_CreateWindow(shown, x, y, w, h, flags);
     if (!_window) {
         SDL_GL_ResetAttributes(); // a visual with those bits may not exist; take any
-        _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        _window = SDL_CreateWindow(shown, x, y, w, h, flags);
     }
     if (!_window) return false;
+#ifndef __EMSCRIPTEN__
+    SDL_SetWindowMinimumSize(_window, std::min(w, kMinWindowSide), std::min(h, kMinWindowSide));
+    if (!o.windowIcon.empty()) {
+        const std::string path = resolveResourcePath(o.windowIcon);
+        if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+            SDL_SetWindowIcon(_window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            ENG_WARN(kTag, "cannot load the window icon '%s': %s", path.c_str(), IMG_GetError());
+        }
+    }
+#endif
 
     // NOTE: naming a render driver switches SDL's batching off unless asked for again.
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -130,11 +221,29 @@ bool Surface::openWindow(const std::string& title) {
         _window = nullptr;
         return false;
     }
+#ifndef __EMSCRIPTEN__
+    // The frame: the picture's shape at the largest size the window (restored, fitted or full
+    // screen) holds. The application adapts to it, and picks its images for it.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(_sdlRenderer, &ow, &oh);
+    int fw = std::max(1, int(std::lround(o.width * ppp))), fh = std::max(1, int(std::lround(o.height * ppp)));
+    if (ow > 0 && oh > 0) {
+        const double k = std::min(double(ow) / fw, double(oh) / fh);
+        fw = std::max(1, int(std::lround(fw * k)));
+        fh = std::max(1, int(std::lround(fh * k)));
+    }
+    _frame = Size(float(fw), float(fh));
+#endif
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_sdlRenderer, &info) == 0)
         ENG_LOG(kTag, "window %dx%d on %s, renderer %s", w, h, SDL_GetCurrentVideoDriver(), info.name);
     _renderer.reset(new SdlRenderer(_sdlRenderer));
     _headless = false;
+    _clearColor = Color4B(uint8_t((o.bandColor >> 16) & 0xff), uint8_t((o.bandColor >> 8) & 0xff),
+                          uint8_t(o.bandColor & 0xff), 255);
+#ifndef __EMSCRIPTEN__
+    if (fullscreen || ow != int(_frame.width) || oh != int(_frame.height)) logPicture();
+#endif
     return true;
 }
 
@@ -181,13 +290,29 @@ Surface::~Surface() {
 
 Size Surface::getFrameSizeInPixels() const {
     if (_target) return Size(float(_target->w), float(_target->h));
+    if (_frame.width > 0) return _frame;
+    return getOutputSizeInPixels();
+}
+
+Size Surface::getOutputSizeInPixels() const {
+    if (_target) return Size(float(_target->w), float(_target->h));
     int w = 0, h = 0;
     if (_sdlRenderer) SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
     return Size(float(w), float(h));
 }
 
+Rect Surface::getPictureRect() const {
+    const Size frame = getFrameSizeInPixels();
+    const Size out = getOutputSizeInPixels();
+    if (!(frame.width > 0 && frame.height > 0 && out.width > 0 && out.height > 0))
+        return Rect(0, 0, frame.width, frame.height);
+    const float f = std::min(out.width / frame.width, out.height / frame.height);
+    const float w = frame.width * f, h = frame.height * f;
+    return Rect((out.width - w) / 2, (out.height - h) / 2, w, h);
+}
+
 Size Surface::getWindowSizeInPoints() const {
-    float ppp = runOptions().pixelsPerPoint > 0 ? runOptions().pixelsPerPoint : 1;
+    const float ppp = pixelsPerPoint();
     Size px = getFrameSizeInPixels();
     return Size(px.width / ppp, px.height / ppp);
 }
@@ -208,15 +333,74 @@ AffineTransform Surface::getWorldToPixel() const {
     Vec2 origin = d->getVisibleOrigin();
     float sx = visible.width > 0 ? frame.width / visible.width : 1;
     float sy = visible.height > 0 ? frame.height / visible.height : 1;
-    return AffineTransform{sx, 0, 0, -sy, -origin.x * sx, frame.height + origin.y * sy};
+    // Into the frame, then the frame into its place in the window.
+    const Rect picture = getPictureRect();
+    const float f = frame.width > 0 ? picture.size.width / frame.width : 1;
+    return AffineTransform{sx * f, 0, 0, -sy * f, -origin.x * sx * f + picture.origin.x,
+                           (frame.height + origin.y * sy) * f + picture.origin.y};
 }
 
 Vec2 Surface::convertWindowToWorld(float x, float y) const {
-    Size frame = getFrameSizeInPixels();
+    Size out = getOutputSizeInPixels();
     Size win = sdlWindowSize();
-    float px = win.width > 0 ? x * frame.width / win.width : x;
-    float py = win.height > 0 ? y * frame.height / win.height : y;
+    float px = win.width > 0 ? x * out.width / win.width : x;
+    float py = win.height > 0 ? y * out.height / win.height : y;
     return getWorldToPixel().inverse().apply(Vec2(px, py));
+}
+
+bool Surface::isFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool Surface::setFullscreen(bool on) {
+    if (!_window) return false;
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        ENG_WARN(kTag, "cannot turn full screen %s: %s", on ? "on" : "off", SDL_GetError());
+        return false;
+    }
+    Node::markSceneDirty();
+    return true;
+}
+
+void Surface::noteWindowPlacement() {
+    if (!_window || isFullscreen()) return;
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowPosition(_window, &_windowed[0], &_windowed[1]);
+    SDL_GetWindowSize(_window, &_windowed[2], &_windowed[3]);
+    // NOTE: a window manager places a new window's frame, not its inside, at the place asked.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0) {
+        _windowed[0] -= left;
+        _windowed[1] -= top;
+    }
+}
+
+void Surface::saveWindowPlacement() const {
+#ifndef __EMSCRIPTEN__
+    if (!_window || _headless) return;
+    const RunOptions& o = runOptions();
+    WindowPlacement p;
+    p.x = _windowed[0] == int(SDL_WINDOWPOS_CENTERED) ? 0 : _windowed[0];
+    p.y = _windowed[1] == int(SDL_WINDOWPOS_CENTERED) ? 0 : _windowed[1];
+    p.width = std::clamp(_windowed[2], 1, 16384);
+    p.height = std::clamp(_windowed[3], 1, 16384);
+    p.fullscreen = isFullscreen();
+    p.designWidth = o.width;
+    p.designHeight = o.height;
+    p.pixelsPerPointCentis = pixelsPerPointCentis();
+    const std::string text = formatWindowPlacement(p);
+    const std::string path = placementPath();
+    if (!FileUtils::writeFileAtomically(path, text.data(), text.size()))
+        ENG_WARN(kTag, "cannot keep the window placement in '%s'", path.c_str());
+#endif
+}
+
+void Surface::logPicture() const {
+    const Size out = getOutputSizeInPixels();
+    const Rect r = getPictureRect();
+    ENG_LOG(kTag, "picture %.0fx%.0f at %.0f,%.0f in a %.0fx%.0f window%s", r.size.width, r.size.height,
+            r.origin.x, r.origin.y, out.width, out.height, isFullscreen() ? " (full screen)" : "");
 }
 
 // --- frame ----------------------------------------------------------------------------
@@ -237,6 +421,8 @@ void Surface::present() {
         _screenshotPath.clear();
     }
     if (_window) {
+        // The window appears with its first frame, never black (on X11 this waits for the map).
+        if (!_presentedOnce && (SDL_GetWindowFlags(_window) & SDL_WINDOW_HIDDEN)) SDL_ShowWindow(_window);
         SDL_RenderPresent(_sdlRenderer);
         // bench/startup.sh times a process from its start to this line.
         if (!_presentedOnce) ENG_LOG(kTag, "first frame on screen");
@@ -323,9 +509,13 @@ void Surface::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST: enterBackground(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED: enterForeground(); break;
-        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_EXPOSED: Node::markSceneDirty(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: Node::markSceneDirty(); break;
+            noteWindowPlacement();
+            logPicture();
+            Node::markSceneDirty();
+            break;
+        case SDL_WINDOWEVENT_MOVED: noteWindowPlacement(); break;
         default: break;
         }
         break;
@@ -370,6 +560,11 @@ void Surface::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.type == SDL_KEYDOWN && e.key.repeat) break; // held keys report one press
+        // F11 belongs to the window: full screen on and off.
+        if (e.key.keysym.sym == SDLK_F11 && _window) {
+            if (e.type == SDL_KEYDOWN) setFullscreen(!isFullscreen());
+            break;
+        }
         KeyCode code = mapKey(e.key.keysym.sym);
         if (code != KeyCode::None) events->dispatchKey(code, e.type == SDL_KEYDOWN);
         break;

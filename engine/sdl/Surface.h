@@ -2,6 +2,10 @@
 // off-screen software target on the dummy video driver. It is the Director's Platform:
 // it turns SDL events into touches, keys and lifecycle hooks, maps world points to
 // pixels, and keeps the clock (real, or virtual in headless runs).
+// NOTE: the frame keeps the pixel size the window had when it opened, which is the size the
+// application adapted to; when the window is resized or goes full screen the picture is
+// scaled to fit and centred, with bands in the band colour, and the mouse maps back through
+// the same transform.
 #pragma once
 
 #include "engine/core/Platform.h"
@@ -79,6 +83,17 @@ public:
     Vec2 convertWindowToWorld(float x, float y) const;
     AffineTransform getWorldToPixel() const;
 
+    // The window's own pixels (the frame scaled to fit, plus the bands).
+    Size getOutputSizeInPixels() const;
+    // Where the frame is drawn inside the window, in the window's pixels.
+    Rect getPictureRect() const;
+    bool isFullscreen() const;
+    // Desktop full screen on or off (F11 toggles it). False plus a log line on failure.
+    bool setFullscreen(bool on);
+    // The window's size, position and full screen state, kept in the writable folder for
+    // the next start (desktop windows only).
+    void saveWindowPlacement() const;
+
     // Lifecycle, as the window manager reports it; each fires once per change.
     void enterBackground();
     void enterForeground();
@@ -89,6 +104,8 @@ private:
     bool openHeadless();
     void handleEvent(const SDL_Event& event);
     Size sdlWindowSize() const;
+    void noteWindowPlacement();
+    void logPicture() const;
 
     std::string _title;
     bool _headless = false;
@@ -108,6 +125,9 @@ private:
     std::string _screenshotPath;
     bool _screenshotWritten = false;
     bool _startedVideo = false;
+    Size _frame; // fixed at opening; zero: follow the output (headless, the page)
+    // The last windowed size and place, kept across full screen.
+    int _windowed[4] = {0, 0, 0, 0}; // x, y, w, h
 };
 
 } // namespace eng

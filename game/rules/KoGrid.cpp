@@ -13,6 +13,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Sequence.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/sdl/Sprite.h"
 
@@ -86,6 +88,7 @@ KoGrid::~KoGrid() {
 
 void KoGrid::setNextTile(KoTile* tile) {
     if (tile == _nextTile) return;
+    dropEntryPreview();
     eng::safeAssign(_nextTile, tile);
 }
 
@@ -104,6 +107,9 @@ void KoGrid::resetToOriginalState() {
         tile->release();
     }
     _tiles.clear();
+    dropEntryPreview();
+    _gestureOpen = false;
+    _entryChosen = false;
     _tileQueue.clear();
     _finishGame = false;
     _countResultState = 0;
@@ -483,11 +489,16 @@ bool KoGrid::calculateSlideFinishedPosition(EScreenSlideDirection direction) {
 }
 
 void KoGrid::slideScreenBegin(EScreenSlideDirection direction) {
+    dropEntryPreview();
+    _gestureOpen = false;
+    _entryChosen = false;
     if (_finishGame) return;
     // A new swipe starts from a settled board.
     unschedule(kMargeKey);
     margeAllTiles(0);
     calculateSlideFinishedPosition(direction);
+    _gestureOpen = true;
+    _gestureDirection = direction;
 }
 
 void KoGrid::slideScreenMoving(EScreenSlideDirection, float distance) {
@@ -499,13 +510,47 @@ void KoGrid::slideScreenMoving(EScreenSlideDirection, float distance) {
         const eng::Vec2 b = calculatePosition(tile->getNextTilePosition());
         tile->setPosition(a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction);
     }
+    if (fraction > 0) showEntryPreview(fraction);
+}
+
+bool KoGrid::anyTileMoves() const {
+    if (_tiles.empty()) return true; // an empty board counts as moved
+    for (KoTile* tile : _tiles)
+        if (tile->getNextTilePosition() != tile->getTilePosition()) return true;
+    return false;
+}
+
+bool KoGrid::isOnBoard(const KoTile* tile) const {
+    return std::find(_tiles.begin(), _tiles.end(), tile) != _tiles.end();
+}
+
+void KoGrid::showEntryPreview(float fraction) {
+    if (!_gestureOpen || !_isAutoAddTile || !_nextTile) return;
+    if (!_entryChosen) {
+        // A move that changes nothing brings no tile in: nothing to show, nothing drawn.
+        if (!anyTileMoves()) return;
+        _entryCell = getEmptyCellForNewTile(_gestureDirection);
+        _entryChosen = true;
+    }
+    if (_entryCell.isNone()) return;
+    if (_nextTile->getParent() != this) {
+        if (_nextTile->getParent()) return; // shown elsewhere: not ours to move
+        addChild(_nextTile, kTileDepth);
+        _nextTile->updateScreen();
+    } else {
+        _nextTile->stopAllActions(); // a spring-back still under way
+    }
+    const eng::Vec2 a = calculatePosition(_entryCell - getSubPositionByDirection(_gestureDirection));
+    const eng::Vec2 b = calculatePosition(_entryCell);
+    _nextTile->setPosition(a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction);
+}
+
+void KoGrid::dropEntryPreview() {
+    if (_nextTile && _nextTile->getParent() == this && !isOnBoard(_nextTile)) removeChild(_nextTile, true);
 }
 
 void KoGrid::slideScreenComplete(EScreenSlideDirection direction) {
-    bool moved = _tiles.empty();
-    for (KoTile* tile : _tiles)
-        if (tile->getNextTilePosition() != tile->getTilePosition()) moved = true;
-    if (!moved) {
+    if (!anyTileMoves()) {
         KoEffectSound::play(kInvalidMoveSound);
         slideScreenFail();
         return;
@@ -528,6 +573,14 @@ void KoGrid::slideScreenComplete(EScreenSlideDirection direction) {
 void KoGrid::slideScreenFail() {
     for (KoTile* tile : _tiles)
         tile->runAction(eng::MoveTo::create(kMoveDuration, calculatePosition(tile->getTilePosition())));
+    // The previewed next tile slides back out and leaves the board.
+    if (_entryChosen && !_entryCell.isNone() && _nextTile && _nextTile->getParent() == this &&
+        !isOnBoard(_nextTile)) {
+        const KoTilePosition outside = _entryCell - getSubPositionByDirection(_gestureDirection);
+        _nextTile->stopAllActions();
+        _nextTile->runAction(eng::Sequence::create(eng::MoveTo::create(kMoveDuration, calculatePosition(outside)),
+                                                   eng::RemoveSelf::create()));
+    }
 }
 
 KoTilePosition KoGrid::getEmptyCellForNewTile(EScreenSlideDirection direction) {
@@ -564,12 +617,24 @@ KoTilePosition KoGrid::getEmptyCellForNewTile(EScreenSlideDirection direction) {
 }
 
 void KoGrid::addNewTile(EScreenSlideDirection direction) {
-    const KoTilePosition cell = getEmptyCellForNewTile(direction);
-    if (cell.isNone() || !_nextTile) return;
+    // The cell the finger's preview showed, when it did; the draw is the same one either way.
+    const bool previewed = _entryChosen && direction == _gestureDirection;
+    const KoTilePosition cell = previewed ? _entryCell : getEmptyCellForNewTile(direction);
+    _entryChosen = false;
+    _gestureOpen = false;
+    if (cell.isNone() || !_nextTile) {
+        dropEntryPreview();
+        return;
+    }
     KoTile* tile = _nextTile;
+    // A tile already drawn part way in moves on from where it is.
+    const bool shown = tile->getParent() == this;
+    const eng::Vec2 at = tile->getPosition();
+    if (shown) removeChild(tile, true);
     tile->setTilePosition(cell - getSubPositionByDirection(direction));
     tile->setNextTilePosition(cell);
     addTile(tile);
+    if (shown) tile->setPosition(at);
     setNextTile(calculateNextTile());
     if (_delegate) _delegate->nextTile(getNextTile());
 }

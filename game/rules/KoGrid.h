@@ -137,6 +137,11 @@ private:
     // Tiles whose next position is `cell` (the first one in *first); no list is built.
     int countNextTilesAt(const KoTilePosition& cell, KoTile** first) const;
     KoTile* firstTileAt(const KoTilePosition& cell) const;
+    bool anyTileMoves() const;
+    bool isOnBoard(const KoTile* tile) const;
+    // The next tile drawn part way in from its entry cell's edge while the finger moves.
+    void showEntryPreview(float fraction);
+    void dropEntryPreview();
 
     int _rowNum = 0;
     int _columnNum = 0;
@@ -155,4 +160,10 @@ private:
     std::vector<uintptr_t> _targetXor;
     std::vector<KoTile*> _firstAt, _lastAt; // scratch of margeAllTiles
     std::vector<int> _groupStart, _tileGroup; // scratch of getSortedTilesByDirection
+    // The entry cell of the gesture under way, drawn at its first movement so the next tile
+    // can be seen coming in; the commit brings the tile in there.
+    bool _gestureOpen = false;
+    bool _entryChosen = false;
+    EScreenSlideDirection _gestureDirection = Right;
+    KoTilePosition _entryCell = KoTilePosition::none();
 };

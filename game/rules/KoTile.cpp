@@ -70,6 +70,13 @@ bool KoTile::init() {
 
 void KoTile::buildPicture() {
     // A missing file yields null and the engine's line naming it; the tile plays on unseen.
+    // The glow lies under the box, so it never touches the number's contrast.
+    eng::Sprite* glow = eng::Sprite::create(kGlowFile);
+    if (glow) {
+        glow->setVisible(false);
+        addChild(glow, -1);
+        _glow = glow;
+    }
     eng::Sprite* box = eng::Sprite::create(kBoxFile);
     if (box) {
         addChild(box);
@@ -154,6 +161,11 @@ void KoTile::setTileColor() {
     else
         _tileColor = eng::Color3B(51, 204, 204);
     if (_box) _box->setColor(_tileColor);
+    if (_glow) _glow->setVisible(isGlowing());
+}
+
+bool KoTile::isGlowing() const {
+    return _isHighestValue && _value >= _displayHighestColorValue;
 }
 
 void KoTile::updateScreen() {

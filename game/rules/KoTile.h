@@ -13,6 +13,8 @@
 class KoTile : public LuEntity {
 public:
     static constexpr const char* kBoxFile = "box_number.png";
+    // Behind the box of the board's highest tile, from displayHighestColorValue up.
+    static constexpr const char* kGlowFile = "tile_glow.png";
     static constexpr const char* kNumberFont = "Comfortaa-Bold.ttf";
     static constexpr const char* kScoreFont = "number.fnt";
     static constexpr const char* kPopSound = "pop-at-open-and-combine.mp3";
@@ -29,7 +31,10 @@ public:
     // Stores the flag, then setTileColor.
     virtual void setIsHighestValue(bool highest);
     virtual int getDisplayHighestColorValue() const { return _displayHighestColorValue; }
-    virtual void setDisplayHighestColorValue(int value) { _displayHighestColorValue = value; }
+    virtual void setDisplayHighestColorValue(int value) {
+        _displayHighestColorValue = value;
+        setTileColor();
+    }
     virtual int getValue() const { return _value; }
     virtual int getLevel() const { return _level; }
     // Value 2 or less: level 0; otherwise the level of 3 * 2^k.
@@ -47,8 +52,10 @@ public:
     // Absorbs `other`: value added, level + 1, new look, pop. The caller removes `other`.
     // The value never exceeds KoTileValue::kMaxValue, even for a pair isMarge refuses.
     void marge(const KoTile* other);
-    // Tints the box by value.
+    // Tints the box by value; shows the glow on the highest tile (isHighestValue) once its
+    // value reaches displayHighestColorValue, so a player sees the best tile grow.
     void setTileColor();
+    bool isGlowing() const;
     // The box's tint (the next-tile preview shows it).
     const eng::Color3B& getColor() const override { return _tileColor; }
     // Colour, number text, all actions stopped, scale 1.
@@ -64,6 +71,7 @@ public:
     bool getHasShownScore() const { return _hasShownScore; }
 
     eng::Node* getBox() const { return _box; }
+    eng::Node* getGlow() const { return _glow; }
     // The value label, with its text brought up to date.
     eng::Node* getNumberLabel();
     eng::Node* getScoreLabel() const { return _scoreLabel; }
@@ -91,6 +99,7 @@ private:
     int _displayHighestColorValue = 6;
     bool _hasShownScore = false;
     eng::Node* _box = nullptr;         // child (a sprite)
+    eng::Node* _glow = nullptr;        // child under the box (a sprite)
     eng::Node* _numberLabel = nullptr; // child (a LuLabel)
     eng::Node* _scoreLabel = nullptr;  // child (a LuLabel)
     int _value = 0;

@@ -100,6 +100,33 @@ void record(const char* tag, const char* call, const char* first = nullptr,
 
 std::atomic<bool> g_newsFlag{true};
 
+// The page's own boxes (About, the thanks for rating): an answer no part of the game waits for.
+const int kHostBoxTag = 0x4e48;
+#ifdef NB_FEEDBACK_PLACE
+const char* const kFeedbackPlace = NB_FEEDBACK_PLACE;
+#else
+const char* const kFeedbackPlace = "";
+#endif
+
+void replaceAll(std::string& text, const std::string& field, const std::string& value) {
+    for (size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + value.size()))
+        text.replace(at, field.size(), value);
+}
+
+// The resources' About text with the version and the place of the saved data filled in.
+std::string aboutText() {
+    std::string text = eng::FileUtils::getInstance()->getStringFromFile("about.txt");
+    if (text.empty()) {
+        zoPlatformLogPrint(ZO_LOG_WARN, kPromotionTag, "about.txt is missing; a short About box is shown");
+        text = "Numbrook {version}\n\nSaved data\n{saved-data}";
+    }
+    int major = 0, minor = 0, patch = 0;
+    zrGetVersion(true, &major, &minor, &patch);
+    replaceAll(text, "{version}", std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch));
+    replaceAll(text, "{saved-data}", "This browser keeps it for this page's address (local storage and IndexedDB).");
+    return text;
+}
+
 using WorkFn = void (*)(void*);
 
 struct AsyncWork {
@@ -278,12 +305,20 @@ void zosGCUserAuthenticate() {
 
 // --- promotion ---------------------------------------------------------------------------
 
-void zosShowMoreApps() { record(kPromotionTag, "showMoreApps"); }
+void zosShowMoreApps() {
+    record(kPromotionTag, "showMoreApps");
+    nb_page_show_message("About Numbrook", aboutText().c_str(), "Close", nullptr, nullptr, kHostBoxTag);
+}
 void zosShowNewsPrompt() {
     g_newsFlag.store(true);
     record(kPromotionTag, "showNewsPrompt");
 }
-void zosNavigateUserReview() { record(kPromotionTag, "showRatingMessage"); }
+void zosNavigateUserReview() {
+    record(kPromotionTag, "showRatingMessage");
+    std::string text = "Thank you for playing Numbrook!";
+    if (*kFeedbackPlace) text += std::string("\n\nTell us what you think: ") + kFeedbackPlace;
+    nb_page_show_message("Numbrook", text.c_str(), "Close", nullptr, nullptr, kHostBoxTag);
+}
 void zosNavigateURL() { record(kPromotionTag, "navigateURL"); }
 void zosStopNewsPrompt() { g_newsFlag.store(false); }
 bool zosShouldDisplayNews() { return g_newsFlag.load(); }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -207,15 +208,15 @@ TEST_F(FileTest, ExtractFilePathAndNameSplitsAtTheLastSlash) {
     }
 }
 
-TEST_F(FileTest, CreateDirectoryMakesEveryMissingParentWithFullPermissionsUnderTheWritableFolder) {
-    const mode_t old = ::umask(022);
+TEST_F(FileTest, CreateDirectoryMakesEveryMissingParentUnderTheUsersMaskUnderTheWritableFolder) {
+    const mode_t old = ::umask(027);
     EXPECT_TRUE(ZoFile::createDirectory("x/y/z/"));
-    EXPECT_EQ(::umask(old), 022) << "the creation mask is restored";
+    EXPECT_EQ(::umask(old), 027) << "the creation mask is the user's";
     for (const char* dir : {"x", "x/y", "x/y/z"}) {
         struct stat st;
         ASSERT_EQ(::stat((writable + dir).c_str(), &st), 0) << dir;
         EXPECT_TRUE(S_ISDIR(st.st_mode));
-        EXPECT_EQ(st.st_mode & 0777, 0777u) << dir;
+        EXPECT_EQ(st.st_mode & 0777, 0750u) << dir << ": 0777 under the mask, never world-writable";
         EXPECT_TRUE(ZoFile::isDirectoryExist(dir));
     }
     EXPECT_TRUE(ZoFile::createDirectory("x/y")) << "an existing folder";
@@ -227,6 +228,36 @@ TEST_F(FileTest, CreateDirectoryMakesEveryMissingParentWithFullPermissionsUnderT
     EXPECT_FALSE(ZoFile::createDirectory("file/below"));
     EXPECT_FALSE(ZoFile::isDirectoryExist("file"));
     EXPECT_FALSE(ZoFile::isDirectoryExist("missing"));
+}
+
+// The writable folder itself, with or without its "/", is no path below it: nothing is made.
+TEST_F(FileTest, CreateDirectoryOfTheWritableFolderItselfMakesNoFolderInsideIt) {
+    for (const std::string& path : {writable, writable.substr(0, writable.size() - 1)}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(ZoFile::createDirectory(ZoString(path.c_str())));
+        EXPECT_TRUE(ZoFile::isDirectoryExist(ZoString(path.c_str())));
+        for (const auto& e : fs::directory_iterator(writable))
+            EXPECT_FALSE(e.is_directory()) << e.path();
+    }
+}
+
+TEST_F(FileTest, TheGamesOwnFilesAtTheTopOfTheWritableFolderAreReserved) {
+    fs::create_directories(writable + "sub");
+    const std::pair<std::string, bool> cases[] = {
+        {"settings.json", true},       {"settings.json.corrupt", true}, {"settings.json.corrupt.2", true},
+        {"settings.json.tmp-a1B2c3", true}, {"zoGame.dat", true},      {"zoGame.dat-bak", true},
+        {"zoGame.dat.tmp-a1B2c3", true}, {"host-ids.conf", true},      {"numbrook.log", true},
+        {"numbrook.log.1", true},      {"device-id", true},            {"device-id.tmp", true},
+        {"notifications.txt", true},   {"notifications.txt.tmp", true}, {"leaderboard.txt", true},
+        {"leaderboard.txt.tmp-Zz9", true}, {"./settings.json", true},  {"sub/../zoGame.dat", true},
+        {"zoGame.dat/inside", true},   {"settings.json.corrupt/a/b", true},
+        {"sub/settings.json", false},  {"settings.jsonx", false},      {"my-settings.json", false},
+        {"zoGame", false},             {"device", false},              {"a.zip", false},
+    };
+    for (const auto& [name, reserved] : cases)
+        EXPECT_EQ(ZoFile::isReservedFile(writable + name), reserved) << name;
+    EXPECT_TRUE(ZoFile::isReservedFile(writable.substr(0, writable.size() - 1) + "//settings.json"));
+    EXPECT_FALSE(ZoFile::isReservedFile(scratch + "/settings.json")) << "outside the writable folder";
 }
 
 // --- unpacking ---------------------------------------------------------------------------
@@ -262,8 +293,9 @@ std::string readAll(const std::string& path) {
 }
 
 TEST_F(FileTest, AnArchiveUnpacksFolderFirstThenItsFilesAndIsDeletedWhenAsked) {
-    std::string big(20000, '\0'); // several 8192-byte pieces
-    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + 3);
+    std::string big(20000, '\0'); // several 8192-byte pieces, hardly compressible
+    uint32_t x = 12345;
+    for (char& c : big) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
     makeZip(writable + "dl/pack.zip", {{"pack/", ""}, {"pack/a.txt", "alpha"}, {"pack/sub/", ""},
                                         {"pack/sub/big.bin", big}, {"loose/c.txt", "no folder entry"}});
     EXPECT_TRUE(ZoFile::uncompressFile("dl/pack.zip", true, "", true));
@@ -285,6 +317,19 @@ TEST_F(FileTest, AnArchiveUnpacksFolderFirstThenItsFilesAndIsDeletedWhenAsked) {
     EXPECT_TRUE(fs::exists(writable + "dl/junk.zip")) << "a failed unpacking deletes nothing";
 }
 
+TEST_F(FileTest, UnpackedFoldersAndFilesFollowTheUsersMask) {
+    makeZip(writable + "m/pack.zip", {{"dir/", ""}, {"dir/sub/f.txt", "file"}});
+    const mode_t old = ::umask(027);
+    EXPECT_TRUE(ZoFile::uncompressFile("m/pack.zip", false, "", false));
+    ::umask(old);
+    for (const auto& [path, mode] : {std::pair<std::string, unsigned>{"m/dir", 0750u}, {"m/dir/sub", 0750u},
+                                     {"m/dir/sub/f.txt", 0640u}}) {
+        struct stat st;
+        ASSERT_EQ(::stat((writable + path).c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_mode & 0777, mode) << path;
+    }
+}
+
 TEST_F(FileTest, HostileEntriesAreRefusedAndNothingLandsOutsideTheFolder) {
     const std::string outside = scratch + "/outside";
     fs::create_directories(outside);
@@ -300,19 +345,49 @@ TEST_F(FileTest, HostileEntriesAreRefusedAndNothingLandsOutsideTheFolder) {
         {"symbolic link", {"link", outside, true}},
         {"through a link in the folder", {"escape/evil.txt", "bad"}},
         {"folder through a link", {"escape/sub/", ""}},
+        {"the archive's own name", {"h.zip", "overwritten"}},
+        {"the archive's own name, spelt with a dot", {"./h.zip", "overwritten"}},
+        {"a name over 512 bytes", {std::string(513, 'n'), "long"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        makeZip(writable + "t/h.zip", {{"first.txt", "kept"}, c.hostile, {"after.txt", "never"}});
-        fs::remove(writable + "t/first.txt");
+        makeZip(writable + "t/h.zip", {{"first.txt", "never"}, {"dir/", ""}, c.hostile, {"after.txt", "never"}});
+        const std::string archive = readAll(writable + "t/h.zip");
+        nbtest::LogCapture lines;
         EXPECT_FALSE(ZoFile::uncompressFile("t/h.zip", true, "", false));
-        EXPECT_EQ(readAll(writable + "t/first.txt"), "kept") << "entries before the failure stay";
-        EXPECT_FALSE(fs::exists(writable + "t/after.txt")) << "the unpacking stops at the refused entry";
+        EXPECT_FALSE(fs::exists(writable + "t/first.txt")) << "a refused archive leaves nothing";
+        EXPECT_FALSE(fs::exists(writable + "t/dir"));
+        EXPECT_FALSE(fs::exists(writable + "t/after.txt"));
         EXPECT_FALSE(fs::exists(writable + "evil.txt"));
         EXPECT_FALSE(fs::exists(writable + "t/link"));
         EXPECT_TRUE(fs::is_empty(outside));
-        EXPECT_TRUE(fs::exists(writable + "t/h.zip")) << "kept after a failure";
+        EXPECT_EQ(readAll(writable + "t/h.zip"), archive) << "kept, unchanged, after a failure";
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(writable + "t")) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"escape", "h.zip"})) << "no unpacking folder is left either";
+        EXPECT_EQ(lines.count("refused zip archive"), 1u) << (lines.lines().empty() ? "" : lines.lines().back());
     }
+}
+
+// An archive unpacked at the top of the writable folder may not write the game's own files.
+TEST_F(FileTest, AnArchiveWithOneOfTheGamesOwnFilesAtTheTopIsRefusedWhole) {
+    touch(writable + "zoGame.dat", "the player's settings");
+    for (const char* own : {"zoGame.dat", "settings.json", "numbrook.log.1", "device-id.tmp", "zoGame.dat-bak",
+                            "settings.json/", "host-ids.conf/inside.txt"}) {
+        SCOPED_TRACE(own);
+        makeZip(writable + "top.zip", {{"fine.txt", "never"}, {own, "replaced"}});
+        EXPECT_FALSE(ZoFile::uncompressFile("top.zip", false, "", false));
+        EXPECT_EQ(readAll(writable + "zoGame.dat"), "the player's settings");
+        EXPECT_FALSE(fs::exists(writable + "fine.txt"));
+        EXPECT_TRUE(fs::exists(writable + "top.zip"));
+        EXPECT_FALSE(fs::exists(writable + "settings.json"));
+        EXPECT_FALSE(fs::exists(writable + "host-ids.conf"));
+    }
+    // Below the top the same names are plain files.
+    makeZip(writable + "top.zip", {{"pack/zoGame.dat", "a file of the pack"}});
+    EXPECT_TRUE(ZoFile::uncompressFile("top.zip", false, "", false));
+    EXPECT_EQ(readAll(writable + "pack/zoGame.dat"), "a file of the pack");
 }
 
 } // namespace

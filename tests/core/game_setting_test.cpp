@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -278,6 +281,37 @@ TEST_F(GameSettingTest, OtherLayoutsLoadAndSaveBackCanonically) {
     }
 }
 
+// The word at offset 12 belongs to versions from 1536 on: a file is read by the layout its
+// version names, and refused when laid out otherwise.
+TEST_F(GameSettingTest, TheVersionDecidesWhichReservedWordsAFileHas) {
+    const auto layout = [](int32_t version, bool firstWord, bool innerWords) {
+        Bytes payload;
+        if (firstWord) payload = word(0);
+        payload = cat({payload, word(8), block(0, 1, 1, 11)});
+        if (innerWords) payload = cat({payload, word(0)});
+        payload = cat({payload, word(0)}); // no extension data
+        if (innerWords) payload = cat({payload, word(0)});
+        return withChecksum(version, cat({payload, word(0), word(0), word(0)}));
+    };
+    const struct {
+        int32_t version;
+        bool firstWord, innerWords, loads;
+    } cases[] = {
+        {1535, false, true, true}, {1535, true, true, false}, {1536, true, true, true},
+        {1536, false, true, false}, {1537, true, true, true}, {1537, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "version " << c.version << (c.firstWord ? ", word at 12" : "")
+                                          << (c.innerWords ? ", words at 28 and 36" : ""));
+        std::filesystem::remove(backup);
+        writeBytes(file, layout(c.version, c.firstWord, c.innerWords));
+        Setting s;
+        EXPECT_EQ(s.load(false), c.loads);
+        EXPECT_EQ(s.getRatingPromptCount(), c.loads ? 11 : 0);
+        EXPECT_EQ(s.getSound(), !c.loads);
+    }
+}
+
 // A child process saves over and over and is killed at a random moment; what it leaves
 // always loads, with a value it had saved.
 TEST_F(GameSettingTest, SavesKilledAtAnyMomentLeaveAFileThatLoads) {
@@ -321,6 +355,41 @@ TEST_F(GameSettingTest, SavesKilledAtAnyMomentLeaveAFileThatLoads) {
         lastCount = s.getRatingPromptCount();
         EXPECT_TRUE(ZoGameSettingFormat::read(readBytes(file), b)); // in place for the next run
         EXPECT_TRUE(noTemporaries());
+    }
+}
+
+// A FIFO planted as "zoGame.dat" (or as its backup) is neither read nor waited on: loading
+// keeps the defaults, and a save replaces it with a regular file.
+TEST_F(GameSettingTest, AFifoInPlaceOfTheFileIsRefusedNotWaitedOn) {
+    for (const std::string* planted : {&file, &backup}) {
+        SCOPED_TRACE(*planted);
+        std::filesystem::remove(file);
+        std::filesystem::remove(backup);
+        ASSERT_EQ(::mkfifo(planted->c_str(), 0644), 0);
+        Setting s;
+        std::atomic<bool> done{false};
+        bool loaded = false, saved = false;
+        std::thread worker([&] {
+            loaded = s.load(true);
+            saved = s.save();
+            done = true;
+        });
+        for (int i = 0; i < 500 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const bool hung = !done;
+        if (hung) { // a writer releases a reader stuck opening the FIFO
+            for (int i = 0; i < 100 && !done; ++i) {
+                const int fd = ::open(planted->c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        worker.join();
+        ASSERT_FALSE(hung) << "load or save waited on the FIFO";
+        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(readBytes(file), kDefaultFile);
+        EXPECT_TRUE(std::filesystem::is_regular_file(file));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "messaging/ZoMessageDispatch.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/engine/TestFiles.h"
+#include "tests/support/WholeUtf8.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,40 @@ TEST_F(LanguageTest, ReferencesThatFormNewMarkersStayWithinAStringsLength) {
     EXPECT_GE(log.count("too long once its references are put in"), 1u);
     EXPECT_EQ(lang()->getNestingCount(), 0);
     EXPECT_EQ(text(3), first) << "the same every time";
+}
+
+std::string repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST_F(LanguageTest, ATextCutToAStringsLengthEndsOnAWholeCharacter) {
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const std::string two = "\xc3\xa9", three = "\xe2\x82\xac", four = "\xf0\x9f\x98\x80";
+    std::vector<Case> cases;
+    // Characters of 2, 3 and 4 bytes put in past a string's length, the cut landing at each
+    // byte of one.
+    for (const std::string& c : {two, three, four})
+        for (int skew = 0; skew < 4; ++skew)
+            cases.push_back({"a long reference", std::string("1 = {") + std::string(size_t(skew), 'a') +
+                                                     "<string2><string2>}\n2 = {" + repeat(c, 40000 / int(c.size())) +
+                                                     "}\n"});
+    // Markers formed as pieces are put in, which a later reference to a missing text takes
+    // out again: the text shrinks below a string's length after it was cut.
+    cases.push_back({"formed markers", "1 = {" + std::string(87, 'b') + repeat("<string2>", 23) +
+                                           "<string3>}\n2 = {" + repeat(two + repeat("<str<string5>", 10), 496) +
+                                           "}\n5 = {ing3>}\n"});
+    for (const Case& c : cases) {
+        write("zoLanguage_ENU.txt", c.file);
+        lang()->loadCache();
+        const std::string t = text(1);
+        EXPECT_LE(t.size(), size_t(ZoString::kMaxLength)) << c.what;
+        EXPECT_TRUE(nbtest::isWholeUtf8(t.data(), t.size())) << c.what << ", " << t.size() << " bytes";
+    }
 }
 
 TEST_F(LanguageTest, WithTheCacheOffEachLookupReadsTheFileAndForgetsIt) {

@@ -247,6 +247,30 @@ TEST_F(SystemTest, StartUpRunsItsStepsInOrder) {
     EXPECT_FALSE(ZoGlobalFun::getGlobalState(kZoGlobalState3));
 }
 
+std::vector<int> g_hookRuns;
+template <int N> void recordHook() { g_hookRuns.push_back(N); }
+using Hook = ZoSystem::StartupHook;
+const Hook kHooks[] = {&recordHook<0>, &recordHook<1>, &recordHook<2>, &recordHook<3>, &recordHook<4>,
+                       &recordHook<5>, &recordHook<6>, &recordHook<7>, &recordHook<8>};
+
+TEST_F(SystemTest, AStepTakesAtMostItsHooksAndRefusesOneMoreWithALine) {
+    // The library registers hooks of its own at load; these fill the step up.
+    int accepted = 0;
+    while (accepted < ZoSystem::kMaxStartupHooks &&
+           ZoSystem::addStartupHook(ZoSystem::kStartupSingletons, kHooks[accepted]))
+        ++accepted;
+    ASSERT_GE(accepted, 1);
+    ASSERT_LT(accepted, ZoSystem::kMaxStartupHooks) << "the step took more than its hooks";
+    nbtest::LogCapture capture;
+    EXPECT_FALSE(ZoSystem::addStartupHook(ZoSystem::kStartupSingletons, kHooks[8]));
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("already has 8 hooks; one more is refused"));
+    ZoSystem::initFramework(nullptr);
+    std::vector<int> expected;
+    for (int i = 0; i < accepted; ++i) expected.push_back(i);
+    EXPECT_EQ(g_hookRuns, expected) << "each accepted hook ran once, in order; the refused one did not";
+}
+
 TEST(GlobalFun, StatesAndTrackingLayer) {
     ZoGlobalFun::setGlobalState(kZoGlobalStateActivityIndicator, true);
     ZoGlobalFun::setGlobalState(static_cast<EZoGlobalState>(7), true); // no such state: nothing

@@ -57,6 +57,9 @@ protected:
         o.width = width;
         o.height = height;
         o.pixelsPerPoint = pixelsPerPoint;
+        openSurfaceWith(o);
+    }
+    void openSurfaceWith(const eng::RunOptions& o) {
         eng::Surface::setRunOptions(o);
         surface = eng::Surface::create("test");
         ASSERT_NE(surface, nullptr);

@@ -150,12 +150,16 @@ protected:
         struct stat st;
         return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : -1;
     }
-    // Every file under the scratch folder whose name ends in ".tmp".
+    // Every temporary file ("<name>.tmp", "<name>.tmp-XXXXXX") and unpacking folder
+    // (".unpack-XXXXXX") under the scratch folder.
     std::vector<std::string> temporaryFiles() const {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::recursive_directory_iterator(scratch)) {
-            const std::string p = e.path().string();
-            if (p.size() > 4 && p.compare(p.size() - 4, 4, ".tmp") == 0) out.push_back(p);
+            const std::string name = e.path().filename().string();
+            const size_t tmp = name.rfind(".tmp");
+            if ((tmp != std::string::npos && (tmp + 4 == name.size() || name.compare(tmp, 5, ".tmp-") == 0)) ||
+                name.rfind(".unpack-", 0) == 0)
+                out.push_back(e.path().string());
         }
         return out;
     }

@@ -100,7 +100,8 @@ TEST_F(IdConfig, MissingUnreadableOrHugeFilesGiveEmptyEntries) {
 TEST_F(IdConfig, ZcbGetZoIdAnswersFromTheConfiguredFileAndLogsNoValue) {
     const std::string dir = nbtest::scratchDir();
     const std::string file = dir + "/ids.conf";
-    nbtest::writeText(file, "10=" + k38 + "\n14=" + std::string(40, 'a') + "\n16=secret-amazon\n");
+    nbtest::writeText(file, "10=" + k38 + "\n14=" + std::string(40, 'a') + "\n16=secret-amazon\n20=" +
+                                std::string(129, 'a') + "\n");
     setenv("NUMBROOK_HOST_IDS", file.c_str(), 1);
     EXPECT_EQ(ZoIdConfig::path(), file);
     nbtest::HostLogCapture log;
@@ -113,6 +114,14 @@ TEST_F(IdConfig, ZcbGetZoIdAnswersFromTheConfiguredFileAndLogsNoValue) {
     EXPECT_EQ(zcbGetZoID(15, buf, sizeof buf), 0);
     EXPECT_EQ(zcbGetZoID(46, buf, sizeof buf), 0);
     EXPECT_EQ(zcbGetZoID(10, nullptr, sizeof buf), 0);
+    // Too long for the answer: empty, and one line that names the index, never the value.
+    buf[0] = 'x';
+    EXPECT_EQ(zcbGetZoID(20, buf, sizeof buf), 0);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "ZoIDManager: host-ids.conf identifier 10 is longer than the 37 bytes asked for: "
+                               "answered empty",
+                               "ZoIDManager: host-ids.conf identifier 20 is longer than the 128 bytes asked for: "
+                               "answered empty"}));
     // Filled once: a changed file is not read again.
     nbtest::writeText(file, "15=later\n");
     EXPECT_EQ(zcbGetZoID(15, buf, sizeof buf), 0);

@@ -10,7 +10,12 @@
 #include <zip.h>
 
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
 #include <sys/stat.h>
 #include <string>
 #include <vector>
@@ -297,7 +302,7 @@ struct ZipCase {
     bool archive;   // the body is a zip archive
     bool hostile;   // ... with an entry that leaves the folder
     bool unpackZip; // asked for
-    bool unpacked;  // expected: 53 (7) and the entry on disk
+    bool unpacked;  // expected: 53 (7), and the entry on disk unless hostile
     bool kept;      // the downloaded file stays
 };
 
@@ -325,8 +330,8 @@ TEST_F(NetworkFile, ZipArchivesAreUnpackedOnlyWhenAskedNamedZipAndSigned) {
         ASSERT_TRUE(runUntilEnded(id));
         const std::string folder = writable + std::string(c.localPath).substr(0, 3);
         const std::string total = std::to_string(body.size());
-        EXPECT_EQ(recorder.summary(id),
-                  "53:3 55:" + total + " 54:" + total + (c.unpacked ? " 53:7" : "") + " 53:6");
+        EXPECT_EQ(recorder.summary(id), "53:3 55:" + total + " 54:" + total + (c.unpacked ? " 53:7" : "") +
+                                            (c.hostile ? " 53:4" : " 53:6"));
         EXPECT_EQ(exists(writable + c.localPath), c.kept);
         if (c.kept) {
             EXPECT_EQ(readAll(writable + c.localPath), body);
@@ -388,6 +393,260 @@ TEST_F(NetworkFile, LocalPathsLeavingTheWritableFolderAreRefused) {
     ASSERT_TRUE(runUntilEnded(fine));
     EXPECT_EQ(recorder.finalState(fine), 6);
     EXPECT_EQ(readAll(writable + "ok..name/file..dat"), "payload");
+}
+
+// Two tasks to one target at once: each writes a temporary file of its own, so each finished
+// report means the file then holds that task's body.
+TEST_F(NetworkFile, TwoTasksToOneTargetEachFinishWithTheirOwnBody) {
+    const std::string bodyA = pattern(60000), bodyB = std::string(60000, 'B');
+    std::atomic<int> midway{0};
+    std::atomic<bool> releaseA{false}, releaseB{false};
+    auto held = [&](const std::string& body, std::atomic<bool>& release) {
+        return [&, body](const HttpTestServer::Request& r, HttpTestServer::Connection& c) {
+            c.send(HttpTestServer::header(200, (long long)body.size(), kServerTime));
+            if (r.method == "HEAD") return;
+            c.send(body.substr(0, 30000));
+            ++midway;
+            c.wait(10, [&] { return release.load(); });
+            c.send(body.substr(30000));
+        };
+    };
+    server.route("/a", held(bodyA, releaseA));
+    server.route("/b", held(bodyB, releaseB));
+    ZoNetworkFile files;
+    files.setMaxRunningTaskNumber(2);
+    const int a = files.addTask(task("/a", "same.bin"));
+    const int b = files.addTask(task("/b", "same.bin"));
+    ASSERT_TRUE(runUntil([&] { return midway == 2 && recorder.chunks(a) > 0 && recorder.chunks(b) > 0; }));
+    releaseA = true;
+    ASSERT_TRUE(runUntilEnded(a));
+    EXPECT_EQ(recorder.finalState(a), 6);
+    EXPECT_EQ(readAll(writable + "same.bin"), bodyA);
+    releaseB = true;
+    ASSERT_TRUE(runUntilEnded(b));
+    EXPECT_EQ(recorder.finalState(b), 6);
+    EXPECT_EQ(readAll(writable + "same.bin"), bodyB);
+    EXPECT_TRUE(temporaryFiles().empty());
+}
+
+// A download at the top of the writable folder makes no folder inside it.
+TEST_F(NetworkFile, ATargetAtTheTopMakesNoFolder) {
+    server.route("/f", HttpTestServer::file("top", kServerTime));
+    ZoNetworkFile files;
+    for (const std::string& localPath : {std::string("top.dat"), writable + "top2.dat"}) {
+        SCOPED_TRACE(localPath);
+        const int id = files.addTask(task("/f", localPath));
+        ASSERT_TRUE(runUntilEnded(id));
+        EXPECT_EQ(recorder.finalState(id), 6);
+    }
+    EXPECT_EQ(readAll(writable + "top.dat"), "top");
+    EXPECT_EQ(readAll(writable + "top2.dat"), "top");
+    for (const auto& e : std::filesystem::directory_iterator(writable))
+        EXPECT_FALSE(e.is_directory()) << e.path();
+}
+
+// The game's own files, their backups and temporary forms, at the top of the folder: state
+// 4, one line, no request, and the file untouched.
+TEST_F(NetworkFile, TheGamesOwnFilesAreRefusedAsTargets) {
+    server.route("/f", HttpTestServer::file("replaced", kServerTime));
+    const std::vector<std::string> own = {
+        "settings.json", "settings.json.corrupt", "settings.json.tmp-Ab12Cd", "zoGame.dat", "zoGame.dat-bak",
+        "zoGame.dat.tmp-Ab12Cd", "host-ids.conf", "numbrook.log", "numbrook.log.1", "device-id",
+        "device-id.tmp", "notifications.txt", "notifications.txt.tmp", "leaderboard.txt",
+        "leaderboard.txt.tmp", "./zoGame.dat", "zoGame.dat-bak.1/inside.txt"};
+    ZoNetworkFile files;
+    for (const std::string& name : own) {
+        SCOPED_TRACE(name);
+        const bool below = name.find('/', 2) != std::string::npos; // a folder of that name would be made
+        if (!below) writeAll(writable + name, "the game's own");
+        DebugLogCapture::take();
+        const int id = files.addTask(task("/f", name));
+        ASSERT_TRUE(runUntilEnded(id, 2));
+        EXPECT_EQ(recorder.summary(id), "53:4");
+        EXPECT_EQ(logLines("download refused: '" + name + "' is one of the game's own files").size(), 1u);
+        if (below) {
+            EXPECT_FALSE(exists(writable + name.substr(0, name.find('/'))));
+        } else {
+            EXPECT_EQ(readAll(writable + name), "the game's own");
+        }
+    }
+    EXPECT_TRUE(server.requests().empty());
+    const int below = files.addTask(task("/f", "pack/zoGame.dat"));
+    ASSERT_TRUE(runUntilEnded(below));
+    EXPECT_EQ(recorder.finalState(below), 6) << "below the top the name is a plain file";
+}
+
+// A body longer than HEAD announced, or with nothing announced longer than the limit, is
+// refused; redirects are followed at most 10 times.
+TEST_F(NetworkFile, BodiesPastTheirLengthOrTheLimitAndLongRedirectChainsFail) {
+    EXPECT_EQ(ZoNetworkFile().getSizeLimit(), 256ull << 20);
+    server.route("/liar", [](const HttpTestServer::Request& r, HttpTestServer::Connection& c) {
+        if (r.method == "HEAD") {
+            c.send(HttpTestServer::header(200, 1000, kServerTime));
+            return;
+        }
+        c.send(HttpTestServer::header(200, -1, kServerTime));
+        for (int i = 0; i < 48 && c.send(std::string(65536, 'x')); ++i) {
+        }
+    });
+    const auto unannounced = [](size_t size) {
+        return [size](const HttpTestServer::Request& r, HttpTestServer::Connection& c) {
+            c.send(HttpTestServer::header(200, -1, kServerTime));
+            if (r.method == "GET") c.send(pattern(size));
+        };
+    };
+    server.route("/unannounced-big", unannounced(300000));
+    server.route("/unannounced-fits", unannounced(100000));
+    for (int i = 0; i <= 11; ++i)
+        server.route("/hop" + std::to_string(i), [i](const HttpTestServer::Request& r, HttpTestServer::Connection& c) {
+            if (r.method == "HEAD" || i == 11) c.send(HttpTestServer::header(200, 2, kServerTime) + (r.method == "GET" ? "ok" : ""));
+            else c.send(HttpTestServer::header(302, 0, -1, "Location: /hop" + std::to_string(i + 1) + "\r\n"));
+        });
+    struct Case {
+        const char* path;
+        const char* localPath;
+        long state;
+        const char* logged;
+    } cases[] = {
+        {"/liar", "liar.bin", 4, "longer than the 1000 bytes announced"},
+        {"/unannounced-big", "big.bin", 4, "longer than the 200000 bytes allowed"},
+        {"/unannounced-fits", "fits.bin", 6, nullptr},
+        {"/hop1", "ten.txt", 6, nullptr},
+        {"/hop0", "eleven.txt", 4, "error-code:22 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        DebugLogCapture::take();
+        ZoNetworkFile files;
+        files.setSizeLimit(200000);
+        files.setSizeLimit(0); // ignored
+        EXPECT_EQ(files.getSizeLimit(), 200000u);
+        const int id = files.addTask(task(c.path, c.localPath));
+        ASSERT_TRUE(runUntilEnded(id));
+        EXPECT_EQ(recorder.finalState(id), c.state);
+        EXPECT_EQ(exists(writable + c.localPath), c.state == 6);
+        if (c.logged) {
+            const std::vector<std::string> failed = logLines("download http-get file failed:");
+            ASSERT_EQ(failed.size(), 1u);
+            EXPECT_NE(failed[0].find(c.logged), std::string::npos) << failed[0];
+        }
+    }
+    EXPECT_EQ(readAll(writable + "fits.bin"), pattern(100000));
+    EXPECT_EQ(readAll(writable + "ten.txt"), "ok");
+    EXPECT_TRUE(temporaryFiles().empty());
+}
+
+// An archive that is refused (hostile, a bomb, an entry that lies about its size or is named
+// like the archive, one of the game's own files) ends with 4 after 7 and leaves nothing: no
+// entry, no archive, no unpacking folder.
+TEST_F(NetworkFile, ARefusedArchiveEndsWithFourAndLeavesNothing) {
+    std::string zeros(400000, '\0');
+    const std::string small = zipBytes(outside + "small.zip", {{"a.txt", "hello zip"}});
+    std::string lying = small;
+    for (size_t p = lying.find("PK\x03\x04"); p != std::string::npos; p = lying.find("PK", p + 4))
+        if (lying.compare(p, 4, "PK\x03\x04") == 0 || lying.compare(p, 4, "PK\x01\x02") == 0)
+            lying[p + (lying[p + 2] == 3 ? 22 : 24)] = 40; // declares 40 bytes for 9
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* localPath;
+    } cases[] = {
+        {"a hostile entry", zipBytes(outside + "h.zip", {{"good.txt", "g"}, {"../escaped.txt", "outside!"}}), "u1/a.zip"},
+        {"a bomb", zipBytes(outside + "b.zip", {{"good.txt", "g"}, {"zeros.bin", zeros}}), "u2/a.zip"},
+        {"an entry that lies about its size", lying, "u3/a.zip"},
+        {"an entry named like the archive", zipBytes(outside + "s.zip", {{"good.txt", "g"}, {"a.zip", "self"}}),
+         "u4/a.zip"},
+        {"one of the game's own files", zipBytes(outside + "o.zip", {{"good.txt", "g"}, {"zoGame.dat", "x"}}),
+         "top.zip"},
+    };
+    writeAll(writable + "zoGame.dat", "the player's settings");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.route(std::string("/") + c.localPath, HttpTestServer::file(c.body, kServerTime));
+        ZoNetworkFile files;
+        const int id = files.addTask(task(std::string("/") + c.localPath, c.localPath, true));
+        ASSERT_TRUE(runUntilEnded(id));
+        const std::string total = std::to_string(c.body.size());
+        EXPECT_EQ(recorder.summary(id), "53:3 55:" + total + " 54:" + total + " 53:7 53:4");
+        EXPECT_FALSE(exists(writable + c.localPath)) << "the archive is deleted";
+        const std::string folder = std::string(c.localPath).find('/') == std::string::npos
+                                       ? writable
+                                       : writable + std::string(c.localPath).substr(0, 3);
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            EXPECT_TRUE(e.path().filename() == "zoGame.dat" || e.path().filename() == "numbrook.log" ||
+                        e.is_directory())
+                << e.path();
+        EXPECT_FALSE(exists(folder + "good.txt"));
+    }
+    EXPECT_EQ(readAll(writable + "zoGame.dat"), "the player's settings");
+    EXPECT_FALSE(exists(scratch + "/escaped.txt"));
+    EXPECT_TRUE(temporaryFiles().empty());
+}
+
+// A listener whose queue is full: a connection attempt to it is never answered.
+class UnansweredPort {
+public:
+    UnansweredPort() {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listen, 0) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        m_port = ntohs(addr.sin_port);
+        for (int& fd : m_fillers) { // take the queue's places, never accepted
+            fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        }
+    }
+    ~UnansweredPort() {
+        for (int fd : m_fillers)
+            if (fd >= 0) ::close(fd);
+        if (m_listen >= 0) ::close(m_listen);
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_listen = -1;
+    int m_port = 0;
+    int m_fillers[3] = {-1, -1, -1};
+};
+
+// A connection time-out of 1 s cuts an unanswered connection short; 0 gives back libcurl's
+// default (so only the 3 s transfer time-out ends it); a negative value keeps the one set.
+TEST_F(NetworkFile, ConnectionTimeOutZeroGivesBackTheDefaultAndANegativeOneIsIgnored) {
+    UnansweredPort port;
+    ASSERT_GT(port.port(), 0);
+    struct Case {
+        const char* what;
+        std::vector<int> settings;
+        bool cutAtOneSecond;
+    } cases[] = {
+        {"1 s", {1}, true},
+        {"1 s, then 0", {1, 0}, false},
+        {"1 s, then -5", {1, -5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DebugLogCapture::take();
+        ZoNetworkFile files;
+        files.setTransferTimeOut(3);
+        for (int seconds : c.settings)
+            files.setConnectionTimeOut(seconds);
+        ZoNetworkFile::SFileTaskInfo t = task("/", "never.dat");
+        t.url = ZoString(("http://127.0.0.1:" + std::to_string(port.port()) + "/f").c_str());
+        const auto start = std::chrono::steady_clock::now();
+        const int id = files.addTask(t);
+        ASSERT_TRUE(runUntilEnded(id, 10));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(recorder.summary(id), "53:4");
+        EXPECT_EQ(logLines("error-code:28 ").size(), 1u) << "timed out";
+        EXPECT_GE(seconds, 0.9);
+        // Far apart on purpose: 1 s against 3 s.
+        EXPECT_EQ(seconds < 2.5, c.cutAtOneSecond) << seconds << " s";
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,13 @@ TEST_F(NetworkFileThreads, StopsAndSizeQueriesRaceTheWritingWorkers) {
 }
 
 TEST_F(NetworkFileThreads, ADownloaderDestroyedMidTransferStopsAndItsTaskStillEnds) {
-    std::atomic<bool> release{false};
-    server.route("/held", [&](const HttpTestServer::Request& r, HttpTestServer::Connection& c) {
+    // Shared with the server's thread, which may still be in its wait when the test ends.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    server.route("/held", [release](const HttpTestServer::Request& r, HttpTestServer::Connection& c) {
         c.send(HttpTestServer::header(200, 50000, kServerTime));
         if (r.method == "HEAD") return;
         c.send(nbtest::NetworkFileTest::pattern(10000));
-        c.wait(10, [&] { return release.load(); });
+        c.wait(10, [&] { return release->load(); });
     });
     int id = 0;
     {
@@ -84,7 +86,7 @@ TEST_F(NetworkFileThreads, ADownloaderDestroyedMidTransferStopsAndItsTaskStillEn
         ASSERT_TRUE(runUntil([&] { return recorder.chunks(id) > 0; }));
     } // the destructor stops the transfer and waits for its worker
     ASSERT_TRUE(runUntilEnded(id, 10));
-    release = true;
+    *release = true;
     EXPECT_EQ(recorder.finalState(id), 5);
     EXPECT_FALSE(exists(writable + "held.bin"));
     EXPECT_TRUE(temporaryFiles().empty());

@@ -3,10 +3,12 @@
 #include "platform/ZoPlatformLog.h"
 #include "tests/host/HostTestSupport.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 
@@ -116,6 +118,44 @@ TEST_F(PlatformLog, CopiesToStderrOnlyWhenAsked) {
               }),
               "I ZoSystem: on\n");
     EXPECT_EQ(readLines(dir + "numbrook.log").size(), 5u) << "the file gets every line either way";
+}
+
+// Things planted where the log belongs: it never blocks (a FIFO hung start-up for ever),
+// follows no link and opens no folder. The lines go to stderr instead, which one line says.
+TEST_F(PlatformLog, APlantedFifoLinkOrFolderIsNotUsedAndStderrSaysSoOnce) {
+    const std::string outside = nbtest::scratchDir() + "/outside.txt";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& log)> plant;
+        const char* why;
+    } cases[] = {
+        {"a FIFO", [](const std::string& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); },
+         "it is not a regular file"},
+        {"a link to a file elsewhere",
+         [&](const std::string& log) {
+             std::ofstream(outside) << "outside\n";
+             ASSERT_EQ(::symlink(outside.c_str(), log.c_str()), 0);
+         },
+         "it is a symbolic link"},
+        {"a folder", [](const std::string& log) { std::filesystem::create_directory(log); },
+         "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        c.plant(dir + "numbrook.log");
+        const std::string err = stderrOfChild([&] {
+            ::alarm(5); // a log that blocks fails the case instead of hanging the test
+            unsetenv("NUMBROOK_LOG_STDERR");
+            eng::FileUtils::getInstance()->setWritablePath(dir);
+            zoPlatformLogPrint(ZO_LOG_INFO, "t", "one");
+            zoPlatformLogPrint(ZO_LOG_INFO, "t", "two");
+        });
+        EXPECT_EQ(err, "W ZoPlatformLog: cannot log to " + dir + "numbrook.log (" + c.why +
+                           "); logging to stderr instead\nI t: one\nI t: two\n");
+    }
+    EXPECT_EQ(readLines(outside), (std::vector<std::string>{"outside"})) << "the link's target did not grow";
 }
 
 } // namespace

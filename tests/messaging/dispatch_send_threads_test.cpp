@@ -1,6 +1,7 @@
 // Sends and marshalled strings from host threads while the engine thread runs frames: the
-// listeners run on the engine thread only, a sender gets their result, a stopped frame loop
-// cannot deadlock a sender, and no string count is shared across threads (run under TSan).
+// listeners run on the engine thread (or with its turn) only, a sender gets their result, a
+// stopped frame loop neither deadlocks nor drops a send, and no string count is shared across
+// threads (run under TSan).
 #include "tests/engine/LogCapture.h"
 #include "tests/messaging/dispatch_test_support.h"
 
@@ -122,17 +123,18 @@ TEST_F(DispatchTest, HostThreadSendsRunOnTheEngineThreadAndReturnTheirResult) {
     dispatch->removeListener(&checker);
 }
 
-TEST_F(DispatchTest, HostThreadSendWithoutAFrameLoopReturnsAtOnceAndDeliversNothing) {
+TEST_F(DispatchTest, HostThreadSendWithoutAFrameLoopIsDeliveredOnceAtOnce) {
     ThreadCheckingListener checker;
     dispatch->addListener(&checker, 0);
     nbtest::LogCapture lines;
     int result = -1;
     std::thread host([&] { result = dispatch->sendMessage(19, reinterpret_cast<void*>(5), nullptr); });
-    host.join(); // no engine thread runs frames: a wait would never end
-    EXPECT_EQ(result, 0);
+    host.join(); // no engine thread runs frames: the send must not wait for one
+    EXPECT_EQ(result, 24);
+    EXPECT_EQ(checker.offThread, 0) << "it ran holding the engine's turn";
     frame();
-    EXPECT_EQ(checker.calls, 0) << "not delivered late either: its arguments belonged to the sender";
-    EXPECT_EQ(lines.count("message 19 sent from another thread was not delivered"), 1u);
+    EXPECT_EQ(checker.calls, 1) << "not delivered late again";
+    EXPECT_EQ(lines.count("not delivered"), 0u);
     dispatch->removeListener(&checker);
 }
 
@@ -159,24 +161,24 @@ TEST_F(DispatchTest, ASenderWaitingWhenTheLoopEndsIsAnswered) {
     director->endFrameLoop();                                   // no frame ran: the end answers it
     host.join();
     EXPECT_EQ(checker.offThread, 0);
-    // Queued before the end: delivered with its result; after it: refused at once.
-    EXPECT_EQ(result, checker.calls == 1 ? 24 : 0);
-    EXPECT_LE(checker.calls, 1);
+    // Queued before the end: delivered by it; after it: on the host's thread. Once either way.
+    EXPECT_EQ(result, 24);
+    EXPECT_EQ(checker.calls, 1);
     dispatch->removeListener(&checker);
 }
 
-TEST_F(DispatchTest, ASenderWaitingWhenTheEngineIsResetIsReleased) {
+TEST_F(DispatchTest, ASenderWaitingWhenTheEngineIsResetIsDeliveredOnce) {
     ThreadCheckingListener checker;
     dispatch->addListener(&checker, 0);
     eng::Director* director = eng::Director::getInstance();
     director->beginFrameLoop();
     int result = -1;
     std::thread host = startHostSend(result);
-    director->reset(); // drops the queued send unrun: its sender must not wait for ever
+    director->reset(); // drops the queued send unrun: its sender delivers it itself
     host.join();
     frame();
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(checker.calls, 0);
+    EXPECT_EQ(result, 24);
+    EXPECT_EQ(checker.calls, 1);
     dispatch->removeListener(&checker);
 }
 

@@ -2,6 +2,7 @@
 // n steps on n + 2 deliveries, asynchronous steps, the progress fractions, and a loader
 // whose owner lets it go mid-load.
 #include "messaging/ZoPhaseLoad.h"
+#include "tests/engine/LogCapture.h"
 #include "tests/messaging/service_test_support.h"
 
 #include <functional>
@@ -91,6 +92,41 @@ TEST_F(PhaseLoad, ThreeStepsTakeFiveDeliveries) {
     frame(3);
     EXPECT_EQ(trace.back(), "50");
     EXPECT_EQ(trace.size(), 10u);
+    l->release();
+}
+
+TEST_F(PhaseLoad, ASecondRunStartsAgainFromTheFirstStep) {
+    ZoPhaseLoad* l = loader({&Steps::sync, &Steps::async});
+    l->execute(completion());
+    frame(12);
+    ASSERT_EQ(trace, (Calls{"50", "step 1", "50", "async 2"}));
+    l->setAsyncDone();
+    frame(4);
+    ASSERT_EQ(trace.back(), "done");
+    trace.clear();
+    l->execute(completion());
+    EXPECT_EQ(l->getCurrentPhase(), -1);
+    frame(12);
+    EXPECT_EQ(trace, (Calls{"50", "step 3", "50", "async 4"}));
+    EXPECT_TRUE(l->isWaiting());
+    l->setAsyncDone();
+    frame(4);
+    EXPECT_EQ(trace, (Calls{"50", "step 3", "50", "async 4", "50", "50", "done"}));
+    l->release();
+}
+
+TEST_F(PhaseLoad, ARunAskedForWhileOneIsUnderWayIsRefusedWithALine) {
+    ZoPhaseLoad* l = loader({&Steps::sync, &Steps::sync});
+    nbtest::LogCapture log;
+    EXPECT_TRUE(l->execute(completion()));
+    frame(4); // started: phase 0 has run
+    EXPECT_FALSE(l->execute([this] {
+        trace.push_back("second");
+        return 0;
+    }));
+    EXPECT_EQ(log.count("is still running"), 1u);
+    frame(12);
+    EXPECT_EQ(trace, (Calls{"50", "step 1", "50", "step 2", "50", "50", "done"})) << "the first run ends once";
     l->release();
 }
 

@@ -131,6 +131,25 @@ protected:
         return ZoSceneNavigator::getCurrentScene();
     }
     ZwTrackLayerInterface* layer(const std::string& name) { return layers.at(name); }
+    // On screen is the scene of the newest entry that has one, with one engine scene per
+    // pushed entry beneath it; the history's overlays are shown, and the current layer is
+    // the newest entry's.
+    void expectScreenOfTheHistory() {
+        const auto& entries = *ZoSceneNavigator::getHistory();
+        eng::Scene* named = nullptr;
+        size_t pushed = 0;
+        for (const auto& e : entries) {
+            if (!named) named = e.scene;
+            pushed += e.type == SZoSwitchSceneInfo::kPush;
+            if (e.type == SZoSwitchSceneInfo::kOverlay) {
+                EXPECT_NE(node(e.currentTrackLayer)->getParent(), nullptr) << "an overlay of the history is shown";
+            }
+        }
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(running(), named->getName());
+        EXPECT_EQ(sceneCount(), 1 + pushed);
+        EXPECT_EQ(current(), entries.front().currentTrackLayer);
+    }
     static eng::Node* node(ZwTrackLayerInterface* l) { return dynamic_cast<eng::Node*>(l); }
 
     LoadSteps* steps = nullptr;
@@ -218,7 +237,7 @@ TEST_F(SceneNavigator, OverlayOpensOverTheCurrentLayerAndClosesOnBack) {
     EXPECT_EQ(sceneCount(), 1u);
 }
 
-TEST_F(SceneNavigator, BackTwoActsOnTheTypeOfTheSecondRemoved) {
+TEST_F(SceneNavigator, BackTwoOverAPushAndAnOverlayLeavesNoPushedSceneBehind) {
     // A pushed scene over an overlay over a replaced scene.
     go(screen(0, "home"));
     go(screen(2, "menu"));
@@ -231,8 +250,52 @@ TEST_F(SceneNavigator, BackTwoActsOnTheTypeOfTheSecondRemoved) {
     EXPECT_EQ(history(), 1u);
     EXPECT_EQ(menu->getParent(), nullptr) << "the overlay closed";
     EXPECT_EQ(current(), layer("home"));
-    EXPECT_EQ(sceneCount(), 2u) << "the pushed scene's own rule (pop) does not run";
+    EXPECT_EQ(running(), "home#1") << "the pushed scene went too: the screen is the one the history names";
+    EXPECT_EQ(sceneCount(), 1u);
     menu->release();
+}
+
+TEST_F(SceneNavigator, AfterAnyBackTheScreenIsTheOneTheHistoryNamesAndEveryScreenCanBeLeft) {
+    struct Case {
+        std::vector<int> types; // requests made over the base screen, oldest first
+        int count;
+    };
+    const Case cases[] = {
+        {{2, 1}, 2},    {{2, 0}, 2},    {{1, 2, 1}, 3}, {{1, 0, 2}, 2}, {{1, 0, 2}, 3}, {{2, 1, 2}, 3},
+        {{1, 1}, 2},    {{0, 1, 2}, 3}, {{1, 2, 0}, 2}, {{1, 2, 0}, 3}, {{2, 2, 1}, 2}, {{1, 0, 1, 0}, 3},
+    };
+    go(screen(0, "base"));
+    int made = 0;
+    for (const Case& c : cases) {
+        std::string trace;
+        for (int type : c.types) {
+            go(screen(type, "s" + std::to_string(++made)));
+            trace += std::to_string(type);
+        }
+        SCOPED_TRACE("requests " + trace + ", back(" + std::to_string(c.count) + ")");
+        // The overlays that go back removes must close.
+        std::vector<eng::Node*> closing;
+        auto it = ZoSceneNavigator::getHistory()->begin();
+        for (int i = 0; i < c.count; ++i, ++it)
+            if (it->type == SZoSwitchSceneInfo::kOverlay) {
+                closing.push_back(node(it->currentTrackLayer));
+                closing.back()->retain();
+            }
+        ZoSceneNavigator::back(c.count);
+        ASSERT_EQ(history(), c.types.size() + 1 - static_cast<size_t>(c.count));
+        for (eng::Node* overlay : closing) {
+            EXPECT_EQ(overlay->getParent(), nullptr);
+            overlay->release();
+        }
+        expectScreenOfTheHistory();
+        while (history() > 1) {
+            const size_t before = history();
+            ZoSceneNavigator::back(1);
+            ASSERT_EQ(history(), before - 1) << "the screen could not be left";
+            expectScreenOfTheHistory();
+        }
+        frame(2);
+    }
 }
 
 TEST_F(SceneNavigator, BackOverAReplaceDropsTheOverlaysItCovered) {
@@ -255,7 +318,8 @@ TEST_F(SceneNavigator, BackTwoOverAReplacedSceneClosesAnOverlayThatIsGone) {
     frame(2); // the replaced scene and its layers are released
     ZoSceneNavigator::back(2);
     EXPECT_EQ(history(), 1u);
-    EXPECT_EQ(running(), "game#1");
+    EXPECT_EQ(running(), "home#2") << "the replaced screen the history names is made again";
+    EXPECT_EQ(current(), layer("home"));
 }
 
 TEST_F(SceneNavigator, PhasedLoadingWithAnAsynchronousStepBehindTheLoadingScene) {
@@ -309,6 +373,29 @@ TEST_F(SceneNavigator, OverlayWithPhasesKeepsTheLayerItOpensOver) {
     EXPECT_EQ(running(), "home#1");
     EXPECT_EQ(node(layer("shop"))->getParent(), node(layer("home")));
     EXPECT_EQ(current(), layer("shop"));
+}
+
+TEST_F(SceneNavigator, APushDuringAnOverlaysLoadingWaitsForIt) {
+    go(screen(0, "home"));
+    go(screen(2, "shop", {true, false, true}));
+    EXPECT_EQ(running(), "loading shop");
+    go(screen(1, "game")); // asked while the shop loads
+    ZoSceneNavigator::back(1); // and a back, after it
+    go(screen(1, "game"));
+    EXPECT_EQ(running(), "loading shop") << "held until the loading ends";
+    settle();
+    EXPECT_EQ(running(), "game#2");
+    EXPECT_EQ(sceneCount(), 2u) << "no loading scene left beneath";
+    EXPECT_EQ(historyTypes(), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(node(layer("shop"))->getParent(), node(layer("home"))) << "the overlay opened where it was asked";
+    EXPECT_EQ(current(), layer("game"));
+    ZoSceneNavigator::back(1);
+    frame(2); // the popped scene is released
+    EXPECT_EQ(running(), "home#1");
+    EXPECT_EQ(current(), layer("shop"));
+    ZoSceneNavigator::back(1);
+    EXPECT_EQ(current(), layer("home"));
+    EXPECT_EQ(sceneCount(), 1u);
 }
 
 TEST_F(SceneNavigator, ResetStackKeepsOnlyTheNewestEntry) {

@@ -105,6 +105,14 @@ TEST_F(HelperTest, AnglesRotationsAndPositionsByAngle) {
         EXPECT_NEAR(h->getAngleWithTarget(a.point, a.target), a.degrees, 1e-3)
             << a.point.x << "," << a.point.y << " from " << a.target.x << "," << a.target.y;
 
+    // Just below the x axis the fourth quadrant's 360 - tiny rounds to 360 in floats: the
+    // range stops short of it.
+    for (const eng::Vec2& p : {eng::Vec2(1, -1e-7f), eng::Vec2(1000, -1e-3f), eng::Vec2(3e8f, -1)}) {
+        const float a = h->getAngleWithTarget(p, {0, 0});
+        EXPECT_GE(a, 0.0f) << p.x << "," << p.y;
+        EXPECT_LT(a, 360.0f) << p.x << "," << p.y;
+    }
+
     const eng::Vec2 turned = h->rotatePosWithTarget({10, 0}, {0, 0}, 90);
     EXPECT_NEAR(turned.x, 0, 1e-4);
     EXPECT_NEAR(turned.y, 10, 1e-4);

@@ -152,6 +152,12 @@ TEST_F(NodeKindStyleTest, EachKindTakesItsOwnKeys) {
     ASSERT_TRUE(ZwNodeUtility::setNodeStyle(sprite, "color=(1,2,3);opacity=300;flip-x-on=yes;texture-rect=(2,2,4,4);"));
     EXPECT_TRUE(sprite->getColor() == eng::Color3B(1, 2, 3));
     EXPECT_EQ(sprite->getOpacity(), 300 % 256);
+    // Below 0 is clamped to transparent before it is converted.
+    for (const char* style : {"opacity=-1;", "opacity=-0.5;", "opacity=-300;", "opacity=-99999999999999999999;"}) {
+        sprite->setOpacity(200);
+        ASSERT_TRUE(ZwNodeUtility::setNodeStyle(sprite, style));
+        EXPECT_EQ(sprite->getOpacity(), 0) << style;
+    }
     EXPECT_TRUE(sprite->isFlippedX());
     EXPECT_EQ(sprite->getContentSize(), eng::Size(4, 4));
 

@@ -1,10 +1,10 @@
 // The page in headless Chromium. The engine demo: it loads, takes a tap, a drag and keys,
 // keeps a flushed value across a reload, reaches the background hooks. The game: splash, home
-// screen, a tap on play opens the board, drags and arrow keys move tiles, a hidden tab saves
-// and a reload resumes the same board. No console error is printed. The page's edges, each
-// in a browser of its own: title, loading bar and no-script text, resize and rotation, swipes
-// from the bands, two tabs, installability, offline, no storage, cleared storage, a quiet
-// console, the keyboard focus.
+// screen, the more button's About box, a tap on play opens the board, drags and arrow keys
+// move tiles, a hidden tab saves and a reload resumes the same board. No console error is
+// printed. The page's edges, each in a browser of its own: title, loading bar and no-script
+// text, resize and rotation, swipes from the bands, two tabs, installability, offline, no
+// storage, cleared storage, a quiet console, the keyboard focus.
 // Usage: node web/test/web_test.mjs SITE_DIR   (scripts/web --build prints it; CI runs it)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -158,6 +158,26 @@ test('the game shows its splash, then the home screen', { timeout: 60000 }, asyn
                                    (px) => isWhite(px, ...PLACES.bestBox) && isPlayOrange(px, ...PLACES.play));
   assert.ok(!isSplashRed(home, ...PLACES.splashTile), 'the splash is gone');
   assert.ok(tilePixelShare(boardRegion(home)) < BOARD_SHARE, 'no board on the home screen');
+});
+
+test('the more button opens the About box, and its button closes it', { timeout: 30000 }, async () => {
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.mouse.click(box.x + 310, box.y + 50); // (1, 1) less 50 points: the top right corner
+  await page.waitForFunction(() => document.getElementById('message').open, { timeout: 10000 });
+  const shown = await page.evaluate(() => ({
+    title: document.getElementById('message-title').textContent,
+    text: document.getElementById('message-text').textContent,
+    buttons: Array.from(document.querySelectorAll('#message-buttons button'), (b) => b.textContent),
+  }));
+  assert.equal(shown.title, 'About Numbrook');
+  for (const part of ['How to play', 'Keys', 'Saved data', 'Licences', 'Comfortaa', 'Credits'])
+    assert.ok(shown.text.includes(part), `the About text names "${part}"`);
+  assert.match(shown.text, /^Numbrook \d+\.\d+\.\d+/, 'it opens with the version');
+  assert.ok(!shown.text.includes('{'), 'every field is filled in');
+  assert.deepEqual(shown.buttons, ['Close']);
+  await page.click('#message-buttons button');
+  assert.equal(await page.$eval('#message', (d) => d.open), false, 'closed');
+  await waitForScreen('the home screen again', (px) => isPlayOrange(px, ...PLACES.play));
 });
 
 test('a tap on play opens the board', { timeout: 30000 }, async () => {

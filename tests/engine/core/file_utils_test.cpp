@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 #include <zlib.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 using eng::FileUtils;
 using nbtest::LogCapture;
@@ -141,6 +145,32 @@ TEST(FileUtils, WritablePathIsCreatedOnDemandAndEndsWithSlash) {
     files().setWritablePath("");
     EXPECT_EQ(files().getWritablePath(), dir / "c/");
     EXPECT_TRUE(fs::is_directory(dir / "c"));
+}
+
+// With nothing in the environment the data goes below the current folder: one line says where.
+TEST(FileUtils, DataInTheCurrentFolderIsSaidInOneLine) {
+    TempDir dir;
+    char cwd[PATH_MAX];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    EnvScope env;
+    env.set("NUMBROOK_DATA_DIR", nullptr);
+    env.set("XDG_DATA_HOME", nullptr);
+    env.set("HOME", nullptr);
+    files().setWritablePath("");
+    std::vector<std::string> lines;
+    {
+        LogCapture log;
+        EXPECT_EQ(files().getWritablePath(), dir / "numbrook-data/");
+        EXPECT_EQ(files().getWritablePath(), dir / "numbrook-data/");
+        lines = LogCapture::lines();
+    }
+    files().setWritablePath(dir / "elsewhere");
+    ASSERT_EQ(::chdir(cwd), 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "FileUtils: neither HOME nor XDG_DATA_HOME is set: the game's data is kept in " + dir.path() +
+                            "/numbrook-data/");
+    EXPECT_TRUE(fs::is_directory(dir / "numbrook-data"));
 }
 
 // A writable folder that is a file, or lies below one, is reported as exactly that.
@@ -437,26 +467,119 @@ TEST_F(FileUtilsZip, UnzipExtractsEveryEntry) {
     EXPECT_TRUE(fs::is_regular_file(dest + "/empty.txt"));
 }
 
-TEST_F(FileUtilsZip, UnzipRefusesEntriesEscapingTheDestination) {
-    const std::string evilZip = mDir / "evil.zip";
+// Declares `size` as the uncompressed size of entry `name`, in its local header and in the
+// central directory.
+std::string withDeclaredSize(std::string bytes, const std::string& name, uint32_t size) {
+    for (const auto& [signature, nameAt, sizeAt] :
+         {std::tuple<const char*, size_t, size_t>{"PK\x03\x04", 30, 22}, {"PK\x01\x02", 46, 24}})
+        for (size_t p = bytes.find(signature); p != std::string::npos; p = bytes.find(signature, p + 4))
+            if (bytes.compare(p + nameAt, name.size(), name) == 0)
+                for (size_t i = 0; i < 4; ++i)
+                    bytes[p + sizeAt + i] = static_cast<char>(size >> (8 * i));
+    return bytes;
+}
+
+// Each refused archive: false, one log line naming the entry, and nothing in the destination
+// (not the good entries before it, nor the folder it was unpacked in).
+TEST_F(FileUtilsZip, ARefusedArchiveLeavesNothingAndSaysWhichEntry) {
+    const std::string outside = mDir / "outside";
+    fs::create_directories(outside);
     const std::string absolute = mDir / "abs.txt";
-    makeZip(evilZip, {{"good/one.txt", "one"},
-                      {"../evil.txt", "evil"},
-                      {absolute, "absolute"},
-                      {"x/../../evil2.txt", "evil2"},
-                      {"top.txt", "top"}});
+    makeZip(mDir / "small.zip", {{"a.txt", "hello zip"}});
+    const std::string small = nbtest::readBytes(mDir / "small.zip");
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& zip)> make;
+        const char* named; // in the log line
+    };
+    const std::vector<Case> cases = {
+        {"parent", [](const std::string& z) { makeZip(z, {{"good/one.txt", "one"}, {"../evil.txt", "evil"}}); },
+         "\"../evil.txt\""},
+        {"absolute", [&](const std::string& z) { makeZip(z, {{"good/one.txt", "one"}, {absolute, "abs"}}); },
+         absolute.c_str()},
+        {"nested parent",
+         [](const std::string& z) { makeZip(z, {{"good/one.txt", "one"}, {"x/../../evil2.txt", "evil"}}); },
+         "\"x/../../evil2.txt\""},
+        {"through a link already in the destination",
+         [](const std::string& z) { makeZip(z, {{"good/one.txt", "one"}, {"out/evil.txt", "evil"}}); },
+         "\"out/evil.txt\""},
+        {"onto a link already in the destination",
+         [](const std::string& z) { makeZip(z, {{"good/one.txt", "one"}, {"planted.txt", "evil"}}); },
+         "\"planted.txt\""},
+        {"a bomb: far more than 16 times the archive",
+         [](const std::string& z) { makeZip(z, {{"good/one.txt", "one"}, {"zeros.bin", std::string(200000, '\0')}}); },
+         "\"zeros.bin\" takes the archive past its unpacking limit"},
+        {"an entry declaring more than it holds",
+         [&](const std::string& z) { nbtest::writeBytes(z, withDeclaredSize(small, "a.txt", 20)); },
+         "\"a.txt\" holds less than its declared size"},
+        {"an entry declaring less than it holds",
+         [&](const std::string& z) { nbtest::writeBytes(z, withDeclaredSize(small, "a.txt", 5)); },
+         "\"a.txt\" fails its checksum"},
+        {"an entry twice", [](const std::string& z) { makeZip(z, {{"twice.txt", "1"}, {"twice.txt", "2"}}); },
+         "\"twice.txt\" appears twice"},
+        {"a file where a folder belongs",
+         [](const std::string& z) { makeZip(z, {{"good/one.txt", "one"}, {"good/one.txt/x", "x"}}); },
+         "\"good/one.txt/x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string zip = mDir / "evil.zip";
+        fs::remove(zip);
+        c.make(zip);
+        const std::string dest = mDir / "dest";
+        fs::remove_all(dest);
+        fs::create_directories(dest);
+        fs::create_directory_symlink(outside, dest + "/out");
+        fs::create_symlink(outside + "/target.txt", dest + "/planted.txt");
+        LogCapture log;
+        EXPECT_FALSE(files().unzipToDirectory(zip, dest));
+        std::vector<std::string> left = namesIn(dest);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"out", "planted.txt"}));
+        EXPECT_TRUE(fs::is_empty(outside));
+        EXPECT_FALSE(nbtest::exists(mDir / "evil.txt"));
+        EXPECT_FALSE(nbtest::exists(mDir / "evil2.txt"));
+        EXPECT_FALSE(nbtest::exists(absolute));
+        ASSERT_EQ(LogCapture::lines().size(), 1u);
+        EXPECT_EQ(countMentions(c.named), 1u) << LogCapture::lines()[0];
+    }
+}
+
+TEST_F(FileUtilsZip, TheCallerSetsTheLimitRefusesNamesAndHearsOfEachFilePlaced) {
     const std::string dest = mDir / "dest";
-    LogCapture log;
-    EXPECT_FALSE(files().unzipToDirectory(evilZip, dest));
-    EXPECT_EQ(nbtest::readBytes(dest + "/good/one.txt"), "one");
-    EXPECT_EQ(nbtest::readBytes(dest + "/top.txt"), "top"); // extraction went on past them
-    EXPECT_FALSE(nbtest::exists(mDir / "evil.txt"));
-    EXPECT_FALSE(nbtest::exists(absolute));
-    EXPECT_FALSE(nbtest::exists(mDir / "evil2.txt"));
-    ASSERT_EQ(LogCapture::lines().size(), 3u);
-    EXPECT_EQ(countMentions("\"../evil.txt\""), 1u);
-    EXPECT_EQ(countMentions("\"" + absolute + "\""), 1u);
-    EXPECT_EQ(countMentions("\"x/../../evil2.txt\""), 1u);
+    eng::UnzipOptions tight;
+    tight.maxTotalBytes = 100000; // the entries hold 100034 bytes
+    {
+        LogCapture log;
+        EXPECT_FALSE(files().unzipToDirectory(mZip, dest, tight));
+        EXPECT_EQ(countMentions("past its unpacking limit"), 1u);
+    }
+    EXPECT_TRUE(namesIn(dest).empty());
+    eng::UnzipOptions refusing;
+    refusing.refuse = [&](const std::string& path) { return path == dest + "/stored.txt"; };
+    EXPECT_FALSE(files().unzipToDirectory(mZip, dest, refusing));
+    EXPECT_TRUE(namesIn(dest).empty());
+
+    eng::UnzipOptions roomy;
+    roomy.maxTotalBytes = 100034;
+    std::vector<std::string> placed;
+    roomy.placed = [&](const std::string& path) {
+        EXPECT_TRUE(fs::is_regular_file(path)) << "told once it is in place";
+        placed.push_back(path);
+    };
+    EXPECT_TRUE(files().unzipToDirectory(mZip, dest, roomy));
+    EXPECT_EQ(placed, (std::vector<std::string>{dest + "/a.txt", dest + "/dir/b.bin", dest + "/stored.txt",
+                                                dest + "/empty.txt"}));
+    EXPECT_EQ(nbtest::readBytes(dest + "/dir/b.bin"), mBinary);
+    // Unpacked again over the first: the files are replaced, the folders merged.
+    nbtest::writeBytes(dest + "/a.txt", "changed");
+    nbtest::writeBytes(dest + "/dir/mine.txt", "not from the archive");
+    EXPECT_TRUE(files().unzipToDirectory(mZip, dest));
+    EXPECT_EQ(nbtest::readBytes(dest + "/a.txt"), "hello zip");
+    EXPECT_EQ(nbtest::readBytes(dest + "/dir/mine.txt"), "not from the archive");
+    std::vector<std::string> names = namesIn(dest);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "dir", "empty.txt", "stored.txt"}));
 }
 
 TEST_F(FileUtilsZip, UnzipOfBadArchiveFails) {

@@ -22,6 +22,7 @@ TEST(RunOptions, DefaultsWithoutFlags) {
     EXPECT_EQ(o.height, 640);
     EXPECT_FLOAT_EQ(o.pixelsPerPoint, 1);
     EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.fullscreen);
     EXPECT_EQ(o.frames, 0);
     EXPECT_TRUE(o.screenshot.empty());
     EXPECT_TRUE(o.dataDir.empty());
@@ -31,7 +32,7 @@ TEST(RunOptions, EveryFlag) {
     eng::RunOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--size", "320x568", "--headless", "--frames", "30", "--screenshot", "out.png", "--data-dir",
-                       "/tmp/nb", "--pixels-per-point", "2"},
+                       "/tmp/nb", "--pixels-per-point", "2", "--fullscreen"},
                       o, error))
         << error;
     EXPECT_EQ(o.width, 320);
@@ -41,6 +42,7 @@ TEST(RunOptions, EveryFlag) {
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_EQ(o.dataDir, "/tmp/nb");
     EXPECT_FLOAT_EQ(o.pixelsPerPoint, 2);
+    EXPECT_TRUE(o.fullscreen);
 }
 
 struct BadCase {
@@ -62,7 +64,7 @@ TEST_P(RunOptionsBad, IsRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunOptionsBad,
-    ::testing::Values(BadCase{"unknownFlag", {"--fullscreen"}, "unknown option"},
+    ::testing::Values(BadCase{"unknownFlag", {"--maximised"}, "unknown option"},
                       BadCase{"sizeMissingValue", {"--size"}, "needs a value"},
                       BadCase{"sizeNoX", {"--size", "320"}, "--size"},
                       BadCase{"sizeZero", {"--size", "0x640"}, "--size"},

@@ -283,4 +283,37 @@ TEST_F(SettingsStoreFaults, StaleTemporaryFilesAreRemovedWhenTheStoreOpens) {
     EXPECT_EQ(nbtest::readBytes(path), intact);
 }
 
+// The file a flush writes is 0666 under the user's mask, like any file the user's programs
+// make (it was 0644 whatever the mask).
+TEST_F(SettingsStoreFaults, TheWrittenFileHonoursTheUsersMask) {
+    for (const auto& [mask, mode] : {std::pair<mode_t, unsigned>{077, 0600u}, {027, 0640u}, {002, 0664u}}) {
+        SCOPED_TRACE(mode);
+        const mode_t old = ::umask(mask);
+        SettingsStore store(path);
+        store.setIntegerForKey("mask", int(mask));
+        const bool flushed = store.flush();
+        ::umask(old);
+        ASSERT_TRUE(flushed);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+    }
+}
+
+// A file that fails to parse shows in the log as a short excerpt, its control and non-ASCII
+// bytes escaped: never raw bytes of the file.
+TEST_F(SettingsStoreFaults, AnUnparseableFileIsLoggedAsAShortEscapedExcerpt) {
+    const std::string hostile = std::string("{\"values\": {\"k\": \"\xff\xfe\x1b[31m") + std::string(5000, '\xc3');
+    nbtest::writeBytes(path, hostile);
+    LogCapture log;
+    SettingsStore store(path);
+    ASSERT_EQ(LogCapture::lines().size(), 1u);
+    const std::string line = LogCapture::lines()[0];
+    EXPECT_TRUE(mentions(line, path)) << line;
+    for (const unsigned char c : line)
+        EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "raw byte " << int(c) << " in: " << line;
+    EXPECT_LT(line.size(), path.size() + 400);
+    EXPECT_TRUE(mentions(line, "\\xff")) << line;
+}
+
 } // namespace

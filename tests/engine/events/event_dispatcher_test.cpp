@@ -258,6 +258,26 @@ TEST_F(EventTest, KeyListenersGetPressAndReleaseWithTheKeyCode) {
     EXPECT_EQ(log.size(), 3u);
 }
 
+TEST_F(EventTest, HeldInputCancelsTheTouchUnderWayAndDropsTouchesAndKeysUntilLetGo) {
+    Node* n = addNode(scene);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("a", true, true), n);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode, Event*) { log.push_back("key"); };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, n);
+    dispatcher->dispatchTouch(TouchPhase::Began, 1, {5, 5});
+    dispatcher->setInputHeld(true);
+    EXPECT_TRUE(dispatcher->isInputHeld());
+    EXPECT_EQ(dispatcher->getActiveTouchCount(), 0u);
+    dispatcher->dispatchTouch(TouchPhase::Moved, 1, {6, 6});
+    tap(2);
+    dispatcher->dispatchKey(KeyCode::Back, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.began", "a.cancelled"}));
+    dispatcher->setInputHeld(false);
+    tap(3);
+    dispatcher->dispatchKey(KeyCode::Back, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.began", "a.cancelled", "a.began", "a.moved", "a.ended", "key"}));
+}
+
 TEST_F(EventTest, RegisteringTwiceIsRefused) {
     nbtest::LogCapture capture;
     Node* n = addNode(scene);

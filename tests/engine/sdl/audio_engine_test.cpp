@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -220,10 +221,10 @@ TEST_F(AudioEngineTest, LoopedMusicHasNoSilenceAtItsLoopPoints) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
     ASSERT_NE(Mix_QuerySpec(&freq, &format, &channels), 0) << "the disk driver did not open";
-    ASSERT_EQ(format, AUDIO_S16LSB);
+    ASSERT_EQ(format, AUDIO_F32SYS); // the engine mixes in float
     ASSERT_EQ(channels, 2);
     // Wait (at most 10 s) until the driver has written half a second: five loop points.
-    const size_t wanted = size_t(freq) * 4 / 2;
+    const size_t wanted = size_t(freq) * 8 / 2;
     for (int i = 0; i < 1000 && std::filesystem::exists(mixed) && std::filesystem::file_size(mixed) < wanted; ++i)
         SDL_Delay(10);
     eng::AudioEngine::end(); // closes the device, so the file is complete
@@ -231,12 +232,14 @@ TEST_F(AudioEngineTest, LoopedMusicHasNoSilenceAtItsLoopPoints) {
 
     std::ifstream in(mixed, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t frames = bytes.size() / 4;
-    ASSERT_GE(frames, wanted / 4) << "the driver wrote too little";
+    const size_t frames = bytes.size() / 8;
+    ASSERT_GE(frames, wanted / 8) << "the driver wrote too little";
     auto left = [&](size_t i) {
-        return int(int16_t(uint16_t(uint8_t(bytes[4 * i])) | uint16_t(uint8_t(bytes[4 * i + 1])) << 8));
+        float v = 0;
+        std::memcpy(&v, &bytes[8 * i], sizeof v);
+        return v;
     };
-    const int loud = 3000, quiet = 100; // the tone peaks near 12000
+    const float loud = 0.09f, quiet = 0.003f; // the tone peaks near 0.37
     size_t first = frames, last = 0;
     for (size_t i = 0; i < frames; ++i) {
         if (std::abs(left(i)) < loud) continue;

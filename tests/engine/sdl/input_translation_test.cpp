@@ -1,6 +1,7 @@
 // SDL events pushed into the queue reach engine listeners as touches and keys at design
 // points, and window changes reach the application's lifecycle hooks once each.
 #include "tests/engine/HeadlessFixture.h"
+#include "tests/engine/SdlEvents.h"
 
 #include "engine/core/Application.h"
 #include "engine/events/EventDispatcher.h"
@@ -47,20 +48,7 @@ protected:
     }
 
     static void mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.x = x;
-            e.button.y = y;
-            e.button.button = button;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        ASSERT_TRUE(nbtest::pushMouse(type, x, y, button));
     }
     static void key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
         SDL_Event e{};

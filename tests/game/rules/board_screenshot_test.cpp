@@ -104,4 +104,39 @@ TEST_F(BoardScreenshotTest, SlidTileIsDrawnInItsNewCell) {
     EXPECT_TRUE(nbtest::near(cell(0, 0, 20, 20), kEmptyCell, 4)) << cell(0, 0, 20, 20);
 }
 
+TEST_F(BoardScreenshotTest, TheHighestTileGlowsInTheGapAroundItWhileItsFaceAndNumberStayAsTheyWere) {
+    place("0,0,0,0, 0,12,6,0, 0,0,0,0, 0,0,0,0");
+    KoTile* twelve = grid->getTiles().at(0);
+    const eng::Vec2 at = twelve->getPosition();
+    const eng::Rect box = twelve->getBoundingBox();
+    // The 12's face and number, inside its rounded corners.
+    auto faceOf = [this] {
+        std::vector<Rgba> out;
+        for (int dy = -24; dy <= 24; dy += 4)
+            for (int dx = -24; dx <= 24; dx += 4) out.push_back(cell(1, 1, dx, dy));
+        return out;
+    };
+    drawFrame();
+    const std::vector<Rgba> face = faceOf();
+    const Rgba gapBefore = cell(1, 1, 0, 32);
+    ASSERT_TRUE(nbtest::near(gapBefore, kBoardRim, 4)) << "no glow before the merge pass: " << gapBefore;
+
+    grid->margeAllTiles(0); // nothing to combine: it only marks the highest tile
+    drawFrame();
+    const Rgba gap = cell(1, 1, 0, 32), side = cell(1, 1, -32, 0), other = cell(2, 1, 0, 32);
+    // Warmer than the rim: more red than blue, where the rim is bluish grey.
+    EXPECT_GT(int(gap.r) - int(gap.b), 40) << "glow above the 12: " << gap;
+    EXPECT_GT(int(side.r) - int(side.b), 40) << "glow left of the 12: " << side;
+    EXPECT_TRUE(nbtest::near(other, kBoardRim, 4)) << "none around the 6: " << other;
+    const std::vector<Rgba> faceAfter = faceOf();
+    for (size_t i = 0; i < face.size(); ++i)
+        EXPECT_TRUE(nbtest::near(faceAfter[i], face[i], 2)) << "face pixel " << i << ": " << faceAfter[i];
+    EXPECT_TRUE(twelve->getPosition() == at) << "the tile has not moved";
+    const eng::Rect boxAfter = twelve->getBoundingBox();
+    EXPECT_TRUE(boxAfter.origin == box.origin && boxAfter.size.width == box.size.width &&
+                boxAfter.size.height == box.size.height)
+        << "nor changed its size";
+    EXPECT_TRUE(nbtest::near(cell(2, 2, 20, 20), kEmptyCell, 4)) << "the neighbouring cell is untouched";
+}
+
 } // namespace

@@ -120,6 +120,79 @@ TEST_F(BoardTest, PreviewFollowsTheFingerUpTo80Points) {
     EXPECT_EQ(boardText(), "3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,6");
 }
 
+TEST_F(BoardTest, PreviewBringsTheNextTilePartWayInAtTheCellTheCommitUses) {
+    place("3,0,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0");
+    KoTile* next = KoTile::createWithValue(2);
+    grid->setNextTile(next);
+    nbtest::ScriptedRandom scripted({2}); // the entry row: 2 mod 4
+    nbtest::UseRandom use(&scripted);
+    grid->slideScreenBegin(KoGrid::Right);
+    EXPECT_EQ(next->getParent(), nullptr) << "nothing shown before the finger moves";
+    EXPECT_EQ(scripted.draws, 0);
+    struct Case {
+        float distance;
+        float x; // from one cell outside (x = -1) to the entry cell (x = 0)
+    } cases[] = {{40, -130.5f}, {-5, -163}, {80, -98}, {20, -146.75f}};
+    for (const Case& c : cases) {
+        grid->slideScreenMoving(KoGrid::Right, c.distance);
+        if (c.distance > 0) {
+            ASSERT_EQ(next->getParent(), grid) << c.distance;
+            EXPECT_FLOAT_EQ(next->getPosition().x, c.x) << c.distance;
+            EXPECT_FLOAT_EQ(next->getPosition().y, grid->calculatePosition({0, 2}).y) << c.distance;
+        }
+    }
+    EXPECT_EQ(scripted.draws, 1) << "the entry cell is drawn once, at the first movement";
+    EXPECT_EQ(grid->getTiles().size(), 1u) << "shown, not yet on the board";
+    EXPECT_EQ(boardText(), "3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    grid->slideScreenComplete(KoGrid::Right);
+    EXPECT_EQ(next->getTilePosition(), KoTilePosition(0, 2)) << "the cell the preview showed";
+    advance(0.2f);
+    EXPECT_EQ(boardText(), "0,0,0,3,0,0,0,0,2,0,0,0,0,0,0,0");
+}
+
+TEST_F(BoardTest, PreviewShowsNoTileWhereTheCommitWouldBringNone) {
+    struct Case {
+        const char* name;
+        const char* board;
+        Dir direction;
+        bool autoAdd;
+    } cases[] = {
+        {"a move of nothing", "3,6,3,6, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Left, true},
+        {"the tutorial places its own tiles", "3,0,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0", KoGrid::Right, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->resetToOriginalState();
+        grid->setIsAutoAddTile(c.autoAdd);
+        place(c.board);
+        KoTile* next = KoTile::createWithValue(1);
+        grid->setNextTile(next);
+        grid->slideScreenBegin(c.direction);
+        grid->slideScreenMoving(c.direction, 40);
+        EXPECT_EQ(next->getParent(), nullptr);
+    }
+}
+
+TEST_F(BoardTest, APreviewLetGoEarlySlidesTheNextTileBackOutAndABoardResetDropsIt) {
+    place("3,0,0,0, 0,0,0,0, 0,0,0,0, 0,0,0,0");
+    KoTile* next = KoTile::createWithValue(2);
+    grid->setNextTile(next);
+    grid->slideScreenBegin(KoGrid::Right);
+    grid->slideScreenMoving(KoGrid::Right, 40);
+    ASSERT_EQ(next->getParent(), grid);
+    grid->slideScreenFail();
+    advance(0.05f);
+    EXPECT_EQ(next->getParent(), grid) << "still sliding out";
+    advance(0.1f);
+    EXPECT_EQ(next->getParent(), nullptr) << "gone once outside";
+    EXPECT_EQ(grid->getNextTile(), next);
+    grid->slideScreenBegin(KoGrid::Right);
+    grid->slideScreenMoving(KoGrid::Right, 40);
+    ASSERT_EQ(next->getParent(), grid);
+    grid->resetToOriginalState();
+    EXPECT_EQ(next->getParent(), nullptr) << "a new game shows no stray tile";
+}
+
 TEST_F(BoardTest, MoveThatMovesNothingIsRefusedWithoutDrawing) {
     place("3,6,3,6, 0,0,0,0, 0,0,0,0, 0,0,0,0");
     KoTile* next = KoTile::createWithValue(1);

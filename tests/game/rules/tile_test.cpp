@@ -158,3 +158,46 @@ TEST_F(BoardTest, TileDrawsABoxTheValueInTrueTypeAndTheScoreInABitmapFont) {
     EXPECT_EQ(score->getLabelType(), kLuLabelTypeBMFont);
     EXPECT_EQ(static_cast<eng::LabelBMFont*>(score->getRender())->getString(), "");
 }
+
+TEST_F(BoardTest, TheGlowShowsOnTheHighestTileFromItsDisplayValueUp) {
+    struct Case {
+        const char* name;
+        int value;
+        bool highest;
+        int displayFrom; // 0: the tile's own default
+        bool glows;
+    } cases[] = {
+        {"highest 6, from 6 on by default", 6, true, 0, true},
+        {"highest 3: below the default 6", 3, true, 0, false},
+        {"highest 2", 2, true, 0, false},
+        {"a 48 that is not the highest", 48, false, 0, false},
+        {"a tutorial 12, shown from 24", 12, true, 24, false},
+        {"a tutorial 24", 24, true, 24, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KoTile* tile = KoTile::createWithValue(c.value);
+        ASSERT_NE(tile->getGlow(), nullptr) << "the glow picture is part of the resources";
+        EXPECT_FALSE(tile->getGlow()->isVisible()) << "a new tile is not the highest";
+        if (c.displayFrom) tile->setDisplayHighestColorValue(c.displayFrom);
+        tile->setIsHighestValue(c.highest);
+        EXPECT_EQ(tile->isGlowing(), c.glows);
+        EXPECT_EQ(tile->getGlow()->isVisible(), c.glows);
+        EXPECT_LT(tile->getGlow()->getLocalZOrder(), tile->getBox()->getLocalZOrder()) << "under the face";
+    }
+}
+
+TEST_F(BoardTest, TheGlowFollowsTheHighestTileAfterEveryMergePass) {
+    grid->setIsAutoAddTile(false);
+    place("6,6,12,0, 0,0,0,0, 0,0,0,0, 0,0,0,0");
+    grid->margeAllTiles(0);
+    auto glowing = [this] {
+        std::string out;
+        for (KoTile* t : grid->getTiles())
+            if (t->getGlow()->isVisible()) out += (out.empty() ? "" : ",") + std::to_string(t->getValue());
+        return out;
+    };
+    EXPECT_EQ(glowing(), "12");
+    swipe(KoGrid::Left); // 6 + 6 = 12 beside the 12
+    EXPECT_EQ(glowing(), "12,12") << "equal highest tiles both glow";
+}

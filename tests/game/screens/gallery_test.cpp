@@ -1,5 +1,6 @@
 // The README's gallery, drawn by the game itself on the software renderer at 360 x 640: the
-// home screen, a game, the tutorial's step 3, out of moves and a counted game, each reached
+// home screen, a game, the tutorial's step 3, the highest tile's glow, out of moves and a
+// counted game, each reached
 // through the real touch dispatch. With NB_GALLERY_DIR set the pictures are written there
 // (scripts/gallery); every run checks a few of their pixels.
 #include "tests/game/screens/ScreenFixture.h"
@@ -56,6 +57,21 @@ TEST_F(Gallery, HomeGameTutorialOutOfMovesAndCounted) {
     ASSERT_EQ(game()->getTutorialStep(), 3);
     advance(0.5f);
     shoot("tutorial-step-3");
+
+    // The highest tile glows: a 48 among smaller tiles, the warm halo in the gap around it.
+    storeGame("1,3,0,0,6,48,2,0,12,6,3,0,0,0,0,0", "1,2,3", 2);
+    LuScene::getInstance()->replaceView(KoHomeView::create());
+    ASSERT_NE(game(), nullptr);
+    advance(0.5f);
+    shoot("highest-tile");
+    KoTile* best = nullptr;
+    for (KoTile* t : game()->getGrid()->getTiles())
+        if (t->getValue() == 48) best = t;
+    ASSERT_NE(best, nullptr);
+    EXPECT_TRUE(best->isGlowing());
+    const eng::Vec2 at = best->getParent()->convertToWorldSpace(best->getPosition());
+    const Rgba halo = pixelAtWorld(at.x, at.y + 32);
+    EXPECT_GT(int(halo.r) - int(halo.b), 40) << "the glow above the 48: " << halo;
 
     storeGame("1,2,6,12,12,3,6,12,3,6,12,6,6,12,3,12", "1,2,3", 3);
     LuScene::getInstance()->replaceView(KoHomeView::create());

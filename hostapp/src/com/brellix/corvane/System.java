@@ -188,7 +188,9 @@ public final class System {
             Host.log("System.showExitMessage: no display to ask on; the game goes on");
             return;
         }
-        Dialogs.choose("Numbrook", "Leave Numbrook?", new String[] {"Leave", "Stay"}, index -> {
+        Host.log("exit prompt shown");
+        // Enter leaves (the first button), Escape stays.
+        Dialogs.choose("Numbrook", "Leave Numbrook?", new String[] {"Leave", "Stay"}, 1, index -> {
             Host.log("exit prompt answered: %s", index == 0 ? "leave" : "stay");
             if (index == 0) Host.quit();
         });

@@ -1,11 +1,12 @@
 package com.brellix.corvane.control;
 
+import com.brellix.corvane.desktop.About;
 import com.brellix.corvane.desktop.Host;
 
 /**
- * Promotion on the desktop: no store, no news service and no link to open, so every request
- * is recorded in the host's log (the news prompt with the library's answer whether news may
- * be shown).
+ * Promotion on the desktop: no store and no news service. The "more" button opens the About
+ * box; the rating page is a thank-you, with where to send feedback when the deployment names
+ * a place. The news prompt is logged with the library's answer whether news may be shown.
  */
 public final class PromotionManager {
     private static final PromotionManager instance = new PromotionManager();
@@ -17,7 +18,7 @@ public final class PromotionManager {
     }
 
     public void showMoreApps() {
-        Host.log("PromotionManager.showMoreApps: no store on the desktop");
+        About.show();
     }
 
     public void showNewsPrompt() {
@@ -26,7 +27,7 @@ public final class PromotionManager {
     }
 
     public void showRatingMessage() {
-        Host.log("PromotionManager.showRatingMessage: no store page to rate on the desktop");
+        About.thank();
     }
 
     public void navigateURL() {

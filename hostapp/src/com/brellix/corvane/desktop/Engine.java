@@ -22,8 +22,26 @@ final class Engine {
      */
     static native void restoreDefaultSignals();
 
+    /**
+     * Ends the process with the code at once, without the JVM's shutdown: for after the run has
+     * ended, when nothing is left to save. The library's own files are flushed first.
+     */
+    static native void exitProcess(int code);
+
     /** The window: width and height in pixels, then in points. */
     static native float[] windowSize();
+
+    /**
+     * The game window's place and size on the screen in pixels: x, y, width, height. Exact
+     * on the engine thread; elsewhere as last seen there. Width 0 when there is no window.
+     */
+    static native int[] windowBounds();
+
+    /**
+     * Makes the shown dialog the game window's own (transient for it) in the window manager's
+     * eyes. False when that cannot be done (no X11 window, no AWT native interface).
+     */
+    static native boolean makeDialogOfGame(java.awt.Window dialog);
 
     /** The writable folder, ending in "/". */
     static native String writablePath();

@@ -16,6 +16,8 @@ public final class Launcher {
 
     /** How long a signal's shutdown waits for the run to end (and save) before the JVM exits. */
     private static final long QUIT_WAIT_MS = 3000;
+    /** How long after the launch the host's windows get the game's class (Host.nameToolkit). */
+    private static final long TOOLKIT_DELAY_MS = 500;
 
     private static final Object runLock = new Object();
     private static boolean running; // Engine.run has been entered and has not returned; under runLock
@@ -55,9 +57,12 @@ public final class Launcher {
             onDestroy();
             runEnded.countDown();
         }
-        // NOTE: an exit, not a return: the AWT threads of a dialog shown once would keep the
-        // JVM alive after the game has ended.
-        java.lang.System.exit(code);
+        // NOTE: not System.exit: the JVM's own exit waits up to 300 ms for threads that sit in
+        // native code (AWT's toolkit thread once a dialog was shown), and longer for a busy
+        // compiler thread. Everything is saved and closed by now, so the process ends at once.
+        java.lang.System.out.flush();
+        java.lang.System.err.flush();
+        Engine.exitProcess(code);
     }
 
     /**
@@ -92,6 +97,17 @@ public final class Launcher {
     /** The game has launched (its writable folder is known). */
     static void onCreate() {
         Notifications.start();
+        // Off the engine thread and after the first frames, so the start is not slowed.
+        Thread naming = new Thread(() -> {
+            try {
+                Thread.sleep(TOOLKIT_DELAY_MS);
+            } catch (InterruptedException e) {
+                return;
+            }
+            Host.nameToolkit();
+        }, "numbrook-toolkit");
+        naming.setDaemon(true);
+        naming.start();
     }
 
     /** The window was minimised, lost the focus or is closing. */
