@@ -83,6 +83,13 @@ void applyVisibility(bool hidden) {
         g_surface->enterForeground();
 }
 
+// The application goes to the background, where it saves, and the frames stop for good.
+void stopFrames() {
+    emscripten_cancel_main_loop();
+    g_surface->enterBackground();
+    g_stopped = true;
+}
+
 EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     applyVisibility(event->hidden != 0);
     return EM_FALSE;
@@ -90,11 +97,8 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
 
 void frame() {
     if (g_surface->isQuitRequested()) {
-        // A page cannot close itself: the application goes to the background, where it
-        // saves, and the frames stop; the page says so.
-        emscripten_cancel_main_loop();
-        g_surface->enterBackground();
-        g_stopped = true;
+        // A page cannot close itself: it stops as it does for another tab, and says so.
+        stopFrames();
         EM_ASM({ if (Module.onQuit) Module.onQuit(); });
         return;
     }
@@ -126,13 +130,9 @@ EMSCRIPTEN_KEEPALIVE int nbPageStoreText(const char* key, const char* value) {
     return store->flush() ? 1 : 0;
 }
 
-// Another tab plays now: the application goes to the background, where it saves, and the
-// frames stop for good.
+// Another tab plays now (web/page.js): the application saves and the frames stop for good.
 EMSCRIPTEN_KEEPALIVE void nbPageStop() {
-    if (!g_surface || g_stopped) return;
-    emscripten_cancel_main_loop();
-    g_surface->enterBackground();
-    g_stopped = true;
+    if (g_surface && !g_stopped) stopFrames();
 }
 
 // The window resized or turned: the canvas takes the new size in pixels, and the scene is
