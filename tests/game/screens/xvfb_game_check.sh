@@ -112,6 +112,8 @@ for program in "$host" "$native"; do
   xprop -id "$wid" WM_CLASS | grep -qF 'WM_CLASS(STRING) = "numbrook", "numbrook"' ||
     fail "$(basename "$program"): $(xprop -id "$wid" WM_CLASS)"
   xprop -id "$wid" _NET_WM_NAME | grep -qF '= "Numbrook"' || fail "$(basename "$program"): $(xprop -id "$wid" _NET_WM_NAME)"
+  # The icon is set just after the window is made, so it may trail the name by a moment.
+  for _ in $(seq 1 50); do xprop -id "$wid" _NET_WM_ICON | grep -qF 'Icon (128 x 128)' && break; sleep 0.1; done
   xprop -id "$wid" _NET_WM_ICON | grep -qF 'Icon (128 x 128)' || fail "$(basename "$program") has not the game's icon"
   kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
 done
