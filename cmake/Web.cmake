@@ -34,7 +34,8 @@ target_include_directories(numbrook BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/libc/i
 target_compile_options(numbrook PRIVATE ${NB_WARNINGS})
 # The page's bytes are its load time: optimised for size (after the build type's -O3, so it
 # wins), at the link too.
-set(nb_web_optimise $<$<NOT:$<CONFIG:Debug>>:-Oz>)
+set(NB_WEB_LTO ON CACHE BOOL "Link-time optimisation of the page's own code (about 1 % of the wasm)")
+set(nb_web_optimise $<$<NOT:$<CONFIG:Debug>>:-Oz> $<$<BOOL:${NB_WEB_LTO}>:-flto>)
 target_compile_options(numbrook PRIVATE ${nb_web_optimise})
 target_compile_options(nb_engine_core PRIVATE ${nb_web_optimise})
 target_compile_definitions(numbrook PUBLIC $<$<CONFIG:Debug>:NB_DEBUG=1>)
@@ -64,16 +65,63 @@ target_link_libraries(numbrook_web PRIVATE numbrook -lidbfs.js)
 # linked in, or audio stops with a ReferenceError.
 # In a file: the build tool would double the "$" of the names on a command line.
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+# The resources come in packages the page picks (web/page.js): their loaders need the file
+# system and these runtime calls.
+file(WRITE ${CMAKE_BINARY_DIR}/runtime-methods.json
+  "[\"FS\", \"ccall\", \"addRunDependency\", \"removeRunDependency\", \"FS_createPath\", \"FS_createDataFile\", \"FS_createPreloadedFile\"]\n")
 target_compile_options(numbrook_web PRIVATE ${nb_web_optimise})
 target_link_options(numbrook_web PRIVATE ${nb_web_optimise}
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json"
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
+  "-sEXPORTED_RUNTIME_METHODS=@${CMAKE_BINARY_DIR}/runtime-methods.json"
   --pre-js ${CMAKE_SOURCE_DIR}/web/storage-pre.js
-  --preload-file ${NB_WEB_ASSET_DIR}@/assets)
-set_property(TARGET numbrook_web APPEND PROPERTY LINK_DEPENDS ${nb_web_assets}
-             ${CMAKE_SOURCE_DIR}/web/storage-pre.js)
+  --js-library ${CMAKE_SOURCE_DIR}/web/library.js)
+set_property(TARGET numbrook_web APPEND PROPERTY LINK_DEPENDS
+             ${CMAKE_SOURCE_DIR}/web/storage-pre.js ${CMAKE_SOURCE_DIR}/web/library.js)
+
+# The resource packages: the common ones, each image class alone (a page fetches only its
+# own), and the demos' font, which only a demo fetches. --from-emcc: the loaders use the
+# page's Module (web/page.js makes it first) rather than making their own; the program has the
+# file system they need (FORCE_FILESYSTEM above).
+set(nb_packager python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py)
+set(nb_web_packages "")
+function(nb_web_package name)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}.data ${CMAKE_BINARY_DIR}/${name}.js
+    COMMAND ${nb_packager} ${name}.data ${ARGN} --js-output=${name}.js --no-node --from-emcc
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DEPENDS ${nb_web_assets} COMMENT "Packing the page's ${name}" VERBATIM)
+  list(APPEND nb_web_packages ${CMAKE_BINARY_DIR}/${name}.data ${CMAKE_BINARY_DIR}/${name}.js)
+  set(nb_web_packages ${nb_web_packages} PARENT_SCOPE)
+endfunction()
+nb_web_package(assets-core --preload ${NB_WEB_ASSET_DIR}@/assets
+               --exclude "*/images-small" "*/images-medium" "*/demo_font*")
+nb_web_package(images-small --preload ${NB_WEB_ASSET_DIR}/images-small@/assets/images-small)
+nb_web_package(images-medium --preload ${NB_WEB_ASSET_DIR}/images-medium@/assets/images-medium)
+file(GLOB nb_web_demo_font ${NB_WEB_ASSET_DIR}/demo_font*)
+set(nb_web_demo_args "")
+foreach(f IN LISTS nb_web_demo_font)
+  get_filename_component(n ${f} NAME)
+  list(APPEND nb_web_demo_args ${f}@/assets/${n})
+endforeach()
+nb_web_package(assets-demo --preload ${nb_web_demo_args})
 
 # Our own page beside the program (emcc's generated page is not used).
 configure_file(web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
 configure_file(web/page.js ${CMAKE_BINARY_DIR}/page.js COPYONLY)
+
+# The published folder (site/): only the page's files, named by their contents, with the
+# manifest, icons, offline worker and compressed copies. scripts/web serves it.
+find_program(NB_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(NB_BROTLI brotli)
+set(nb_site_sources ${CMAKE_SOURCE_DIR}/web/make_site.py ${CMAKE_SOURCE_DIR}/web/sw.js
+    ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/assets/icon/numbrook.svg
+    ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/index.html
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/web/make_site.py --build ${CMAKE_BINARY_DIR}
+          --out ${CMAKE_BINARY_DIR}/site --web ${CMAKE_SOURCE_DIR}/web
+          --icon ${CMAKE_SOURCE_DIR}/assets/icon/numbrook.svg --rsvg ${NB_RSVG_CONVERT}
+          "--brotli=${NB_BROTLI}"
+  DEPENDS numbrook_web ${nb_web_packages} ${nb_site_sources}
+          ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/page.js
+  COMMENT "Publishing the page in site/" VERBATIM)
+add_custom_target(numbrook_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site/index.html)

@@ -13,7 +13,8 @@ namespace nbdemo {
 namespace {
 
 const char* kUsage = "usage: numbrook [--demo engine|ui] [--size WxH] [--pixels-per-point F] "
-                     "[--data-dir DIR] [--fullscreen] [--headless] [--frames N] [--screenshot FILE] [--verbose]";
+                     "[--data-dir DIR] [--fullscreen] [--headless] [--frames N] [--screenshot FILE] [--verbose] "
+                     "[--record FILE] [--replay FILE]";
 
 // The game's window: its title, its class (which a desktop's menu entry names in
 // StartupWMClass), its icon, and the bands in the game's background colour.

@@ -18,6 +18,28 @@ nb_missing_packages() {
   echo "${missing[@]:-}"
 }
 
+# nb_apt_get ARGS...: apt-get that waits (up to NB_APT_LOCK_WAIT seconds, 600 by default)
+# while another installation holds the package manager's locks, rather than failing at once.
+# dpkg's lock has apt's own timeout; the lists lock of "update" has none, so a refusal that
+# names a lock is retried.
+nb_apt_get() {
+  local wait="${NB_APT_LOCK_WAIT:-600}" start=$SECONDS err rc
+  err="$(mktemp)"
+  while :; do
+    rc=0
+    apt-get -o DPkg::Lock::Timeout="$wait" "$@" 2>"$err" || rc=$?
+    cat "$err" >&2
+    if [ "$rc" -ne 0 ] && grep -q 'Could not get lock\|Unable to acquire\|is held by process' "$err" &&
+       [ $((SECONDS - start)) -lt "$wait" ]; then
+      echo "Waiting for the package manager's lock..." >&2
+      sleep 5
+      continue
+    fi
+    rm -f "$err"
+    return "$rc"
+  done
+}
+
 # nb_install_packages [LIST]: installs what LIST names and is missing.
 nb_install_packages() {
   local missing
@@ -26,9 +48,9 @@ nb_install_packages() {
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing missing packages: $missing"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
+    nb_apt_get update -qq
     # shellcheck disable=SC2086
-    apt-get install -y -qq --no-install-recommends $missing
+    nb_apt_get install -y -qq --no-install-recommends $missing
   else
     echo "Missing Debian packages. Install them with:"
     echo "  sudo apt-get install $missing"

@@ -15,10 +15,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/JniHelper.h"
+#include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/sdl/RunApplication.h"
 #include "engine/sdl/Surface.h"
 #include "game/screens/KoAppDelegate.h"
+#include "game/screens/KoGameCommandLine.h"
 #include "platform/ZoPlatformLog.h"
 #include "host/ZrJniHelper.h"
 #include "app/desktop/ZoDesktopApplication.h"
@@ -58,9 +60,10 @@ struct X11Calls {
     Status (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
     int (*setTransientFor)(Display*, Window, Window) = nullptr;
     int (*free)(void*) = nullptr;
-    int (*flush)(Display*) = nullptr;
+    // A sync, not a flush: the hint must be in place before the dialog is said to be the game's.
+    int (*sync)(Display*, Bool) = nullptr;
     Status (*getClassHint)(Display*, Window, XClassHint*) = nullptr;
-    bool ok() const { return getAWT && queryTree && setTransientFor && free && flush && getClassHint; }
+    bool ok() const { return getAWT && queryTree && setTransientFor && free && sync && getClassHint; }
 };
 
 const X11Calls& x11Calls() {
@@ -73,7 +76,7 @@ const X11Calls& x11Calls() {
         c.queryTree = reinterpret_cast<decltype(c.queryTree)>(dlsym(x11, "XQueryTree"));
         c.setTransientFor = reinterpret_cast<decltype(c.setTransientFor)>(dlsym(x11, "XSetTransientForHint"));
         c.free = reinterpret_cast<decltype(c.free)>(dlsym(x11, "XFree"));
-        c.flush = reinterpret_cast<decltype(c.flush)>(dlsym(x11, "XFlush"));
+        c.sync = reinterpret_cast<decltype(c.sync)>(dlsym(x11, "XSync"));
         c.getClassHint = reinterpret_cast<decltype(c.getClassHint)>(dlsym(x11, "XGetClassHint"));
         return c;
     }();
@@ -152,8 +155,14 @@ int run(JNIEnv* env, jobjectArray args) {
         words.push_back(ZrJniHelper::jstring2string(word));
         env->DeleteLocalRef(word);
     }
+    std::vector<const char*> all;
+    for (const std::string& w : words) all.push_back(w.c_str());
     std::vector<const char*> argv;
-    for (const std::string& w : words) argv.push_back(w.c_str());
+    std::string error;
+    if (!KoGameCommandLine::take(int(all.size()), all.data(), argv, error)) {
+        eng::logPrint(eng::LogPriority::Error, "numbrook", "%s", error.c_str());
+        return 2;
+    }
 
     nbdemo::DemoLaunch launch;
     if (!nbdemo::parseDemoCommandLine(int(argv.size()), argv.data(), launch)) return 2;
@@ -275,7 +284,7 @@ JNIEXPORT jboolean JNICALL Java_com_brellix_corvane_desktop_Engine_makeDialogOfG
                 const Window client = clientOf(x, x11->display, static_cast<Window>(x11->drawable));
                 if (client != 0) {
                     x.setTransientFor(x11->display, client, game);
-                    x.flush(x11->display);
+                    x.sync(x11->display, False);
                     done = true;
                 }
             }

@@ -2,10 +2,14 @@
 // application object (the game, or a demo with --demo) and hands both to the engine's run
 // entry in libnumbrook.so. The page's program (built with emscripten) is this same main.
 #include "demo/DemoCommandLine.h"
+#include "engine/core/Log.h"
 #include "engine/sdl/RunApplication.h"
 #include "game/screens/KoAppDelegate.h"
+#include "game/screens/KoGameCommandLine.h"
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 namespace {
 #ifndef __EMSCRIPTEN__
@@ -42,8 +46,14 @@ void installQuitSignals() {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::vector<const char*> rest;
+    std::string error;
+    if (!KoGameCommandLine::take(argc, argv, rest, error)) {
+        eng::logPrint(eng::LogPriority::Error, "numbrook", "%s", error.c_str());
+        return 2;
+    }
     nbdemo::DemoLaunch launch;
-    if (!nbdemo::parseDemoCommandLine(argc, argv, launch)) return 2;
+    if (!nbdemo::parseDemoCommandLine(static_cast<int>(rest.size()), rest.data(), launch)) return 2;
     if (!launch.app) launch.app = std::make_unique<KoAppDelegate>();
 #ifndef __EMSCRIPTEN__
     installQuitSignals(); // the page has no signals

@@ -6,23 +6,17 @@
 
 #include "engine/core/Director.h"
 
-#include <cstring>
 #include <utility>
 #include <vector>
 
 KoAutoPlayer::KoAutoPlayer(KoGrid* grid, Policy policy, uint64_t seed)
-    : _grid(grid), _policy(policy), _random(seed ^ 0x9e3779b97f4a7c15ULL) {}
+    : _grid(grid), _policy(policy), _random(KoPlayPolicies::playerSeed(seed)) {}
 
 bool KoAutoPlayer::parsePolicy(const char* name, Policy& policy) {
-    if (std::strcmp(name, "random") == 0) {
-        policy = Policy::Random;
-        return true;
-    }
-    if (std::strcmp(name, "greedy") == 0) {
-        policy = Policy::Greedy;
-        return true;
-    }
-    return false;
+    Policy parsed;
+    if (!KoPlayPolicies::parse(name, parsed) || parsed == Policy::Expectimax) return false;
+    policy = parsed;
+    return true;
 }
 
 void KoAutoPlayer::advance(float seconds) {
@@ -84,9 +78,8 @@ int KoAutoPlayer::chooseDirection() {
     if (_policy == Policy::Random) {
         // The first direction that moves, in a random order: uniform over those that move,
         // and usually one look at the board instead of four.
-        int order[4] = {0, 1, 2, 3};
-        for (int i = 3; i > 0; --i)
-            std::swap(order[i], order[_random.next() % static_cast<uint32_t>(i + 1)]);
+        int order[4];
+        KoPlayPolicies::shuffleDirections(_random, order);
         // Only whether a direction moves matters here: on a settled board that needs no
         // slide worked out on the board.
         const bool settled = mapSettledBoard();

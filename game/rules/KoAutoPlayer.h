@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/rules/KoGrid.h"
+#include "game/rules/KoPlayPolicy.h"
 #include "game/rules/KoSeededRandomSource.h"
 
 #include <cstdint>
@@ -13,10 +14,8 @@
 
 class KoAutoPlayer {
 public:
-    enum class Policy {
-        Random, // any direction that moves something, uniformly
-        Greedy, // the direction whose merges make the most points; ties to the earliest
-    };
+    // Random and greedy; expectimax plays on the rules board only (KoRulesPlayer).
+    using Policy = KoPlayPolicy;
 
     KoAutoPlayer(KoGrid* grid, Policy policy, uint64_t seed);
 
@@ -36,6 +35,7 @@ public:
     void setFrameStep(float seconds) { _frameStep = seconds; }
     float getFrameStep() const { return _frameStep; }
 
+    // "random" or "greedy".
     static bool parsePolicy(const char* name, Policy& policy);
 
 private:

@@ -4,6 +4,8 @@
 #include "game/screens/KoAppDelegate.h"
 
 #include "game/screens/GFViewSplash.h"
+#include "game/screens/KoGameReplay.h"
+#include "game/screens/KoGameView.h"
 #include "game/screens/KoHomeView.h"
 
 #include "ui/LuHelper.h"
@@ -45,7 +47,11 @@ void KoAppDelegate::showHomeScreen() {
     // NOTE: the LuScene lives as long as the process; a second start-up moves it over.
     if (root->getParent()) root->removeFromParentAndCleanup(false);
     scene->addChild(root);
-    root->pushView(KoHomeView::create());
+    // A replay asked for on the command line comes first; the home screen follows it.
+    LuView* first = nullptr;
+    if (std::shared_ptr<const KoGameRecord> record = KoGameReplay::takePending())
+        first = KoGameView::createForReplay(*record);
+    root->pushView(first ? first : KoHomeView::create());
     eng::Director* director = eng::Director::getInstance();
     if (director->getRunningScene())
         director->replaceScene(scene);

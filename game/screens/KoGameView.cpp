@@ -63,6 +63,12 @@ KoGameView* KoGameView::createWithIsTuTorial(bool isTutorial) {
     return eng::finishCreate(view, view->initWithIsTuTorial(isTutorial));
 }
 
+KoGameView* KoGameView::createForReplay(const KoGameRecord& record) {
+    KoGameView* view = new KoGameView();
+    view->replay = std::make_unique<KoGameReplay>(record);
+    return eng::finishCreate(view, view->initWithIsTuTorial(false));
+}
+
 bool KoGameView::initWithIsTuTorial(bool tutorial) {
     isTutorial = tutorial;
     tutorialStep = 0;
@@ -159,10 +165,21 @@ void KoGameView::viewInit() {
         grid->startGame();
         return;
     }
+    if (replay) {
+        // NOTE: a replay records nothing: its record may be the very file it shows.
+        if (!replay->setUp(grid)) grid->startGame();
+        scheduleUpdate();
+        return;
+    }
     if (resumable)
         grid->load();
     else
         grid->startGame();
+    recorder.begin(*grid);
+}
+
+void KoGameView::update(float dt) {
+    if (replay && grid) replay->advance(grid, dt);
 }
 
 // --- board events --------------------------------------------------------------------------
@@ -182,6 +199,7 @@ void KoGameView::addScore() {
 }
 
 void KoGameView::outOfMove() {
+    recorder.end(*grid);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     const eng::Vec2 top = topAnchor();
     playEffectSound("out-of-moves.mp3");
@@ -242,7 +260,7 @@ void KoGameView::onExit() {
 }
 
 void KoGameView::forcePause() {
-    if (grid) {
+    if (grid && !replay) {
         if (keepsStoredGame)
             ENG_LOG(kTag, "tutorial board not saved: an unfinished game is kept in the store");
         else
@@ -277,6 +295,7 @@ bool KoGameView::onTouchBegan(eng::Touch* touch, eng::Event*) {
 
 void KoGameView::onTouchMoved(eng::Touch* touch, eng::Event*) {
     touchCurrent = convertTouchToNodeSpace(touch);
+    if (isReplaying()) return;
     if (!isSliding && touchStart.distance(touchCurrent) > kRecogniseDistance) {
         const int direction =
             directionOfAngle(LuHelper::getInstance()->getAngleWithTarget(touchCurrent, touchStart));
@@ -284,12 +303,10 @@ void KoGameView::onTouchMoved(eng::Touch* touch, eng::Event*) {
             slideDirection = direction;
             isSliding = true;
             touchStart = touchCurrent;
-            grid->slideScreenBegin(static_cast<KoGrid::EScreenSlideDirection>(direction));
+            beginSlide(direction);
         }
     }
-    if (isSliding)
-        grid->slideScreenMoving(static_cast<KoGrid::EScreenSlideDirection>(slideDirection),
-                                distanceAlong(slideDirection));
+    if (isSliding) moveSlide(slideDirection, distanceAlong(slideDirection));
 }
 
 void KoGameView::onTouchEnded(eng::Touch*, eng::Event*) {
@@ -307,7 +324,7 @@ void KoGameView::onTouchEnded(eng::Touch*, eng::Event*) {
     isSliding = false;
     const auto direction = static_cast<KoGrid::EScreenSlideDirection>(slideDirection);
     if (distanceAlong(slideDirection) > kCommitDistance)
-        grid->slideScreenComplete(direction);
+        commitSlide(direction);
     else
         grid->slideScreenFail();
 }
@@ -327,11 +344,26 @@ void KoGameView::onKeyPressed(eng::KeyCode code, eng::Event* event) {
     default: return;
     }
     // A finger on the board owns the move; a finished game takes taps, not moves.
-    if (isTouching || grid->isFinishGame()) return;
-    const auto d = static_cast<KoGrid::EScreenSlideDirection>(direction);
-    grid->slideScreenBegin(d);
-    grid->slideScreenMoving(d, kKeySwipeDistance);
-    grid->slideScreenComplete(d);
+    if (isTouching || grid->isFinishGame() || isReplaying()) return;
+    beginSlide(direction);
+    moveSlide(direction, kKeySwipeDistance);
+    commitSlide(direction);
+}
+
+void KoGameView::beginSlide(int direction) {
+    recorder.beginGesture();
+    recorder.during([&] { grid->slideScreenBegin(static_cast<KoGrid::EScreenSlideDirection>(direction)); });
+}
+
+void KoGameView::moveSlide(int direction, float distance) {
+    recorder.during(
+        [&] { grid->slideScreenMoving(static_cast<KoGrid::EScreenSlideDirection>(direction), distance); });
+}
+
+void KoGameView::commitSlide(int direction) {
+    recorder.beforeCommit(*grid);
+    recorder.during([&] { grid->slideScreenComplete(static_cast<KoGrid::EScreenSlideDirection>(direction)); });
+    recorder.afterCommit(*grid, direction);
 }
 
 void KoGameView::onKeyReleased(eng::KeyCode code, eng::Event* event) {
@@ -364,6 +396,7 @@ void KoGameView::onRestart(eng::Ref*) {
     playEffectSound("button-all.mp3");
     playEffectSound("button-start-tryagain-tutorial.mp3");
     grid->restartGame();
+    if (!isTutorial && !replay) recorder.begin(*grid);
 }
 
 void KoGameView::onReplay(eng::Ref*) {
@@ -381,6 +414,7 @@ void KoGameView::onReplay(eng::Ref*) {
     if (scoreLabel) scoreLabel->setString("");
     if (scoreBox) scoreBox->setVisible(false);
     grid->restartGame();
+    if (!isTutorial && !replay) recorder.begin(*grid);
 }
 
 void KoGameView::onRate(eng::Ref*) {

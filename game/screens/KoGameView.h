@@ -1,16 +1,21 @@
 // The game screen: the board in the middle, the home and restart buttons and the next-tile
 // preview above it, the end-of-game controls that slide in from below. Turns the finger
 // (or an arrow key) into the board's three-phase slide, shows the end of the game and the
-// result count, saves the board when paused, and runs the tutorial script when built for it.
+// result count, saves the board when paused, records each game it plays, runs the tutorial
+// script when built for it, and shows a recorded game when built for a replay.
 // Depends on: LuView, LuButton, LuLabel, LuHelper, LuScene; KoGrid, KoGridDelegate, KoTile;
-// KoHomeView; engine sprites, actions, settings store; platform/ZoOSInterface.h (ads).
+// KoGameRecorder, KoGameReplay; KoHomeView; engine sprites, actions, settings store;
+// platform/ZoOSInterface.h (ads).
 #pragma once
 
+#include "game/rules/KoGameRecorder.h"
 #include "game/rules/KoGridDelegate.h"
+#include "game/screens/KoGameReplay.h"
 #include "ui/LuView.h"
 
 #include "engine/core/Types.h"
 
+#include <memory>
 #include <string>
 
 class KoGrid;
@@ -21,6 +26,8 @@ class LuLabel;
 class KoGameView : public LuView, public KoGridDelegate {
 public:
     static KoGameView* createWithIsTuTorial(bool isTutorial);
+    // Shows a recorded game at its own pace; the player's store is left alone.
+    static KoGameView* createForReplay(const KoGameRecord& record);
 
     // Stored keys written by the end of a count.
     static constexpr const char* kPlayTimesKey = "PlayTimesKey";
@@ -41,6 +48,8 @@ public:
 
     // Saves the board (the first pause: background, or leaving the stage).
     void forcePause() override;
+    // A replay's moves come due.
+    void update(float dt) override;
     void onEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
@@ -80,6 +89,7 @@ public:
     // Whether this tutorial leaves the stored game alone (an unfinished normal game was
     // stored when it was built).
     bool getKeepsStoredGame() const { return keepsStoredGame; }
+    bool isReplaying() const { return replay && replay->isPlaying(); }
 
     // The layout anchors (the window of exactly 320 x 568 points has its own).
     static eng::Vec2 topAnchor();
@@ -96,6 +106,10 @@ private:
     void onReplay(eng::Ref* sender);
     void onRate(eng::Ref* sender);
     float distanceAlong(int direction) const;
+    // The board's slide calls, with the draws they make going into the game's record.
+    void beginSlide(int direction);
+    void moveSlide(int direction, float distance);
+    void commitSlide(int direction);
     void sendOutOfMovesLabelAway();
     void tutorialTileEnters(int value, int direction);
     void tutorialTileEntersAt(int value, int x, int y, int direction);
@@ -128,4 +142,6 @@ private:
     eng::Vec2 replayShownPosition, rateShownPosition, replayHiddenPosition, rateHiddenPosition;
     eng::Vec2 nextBoxShownPosition, nextBoxHiddenPosition;
     bool keepsStoredGame = false;
+    KoGameRecorder recorder; // normal games only
+    std::unique_ptr<KoGameReplay> replay;
 };

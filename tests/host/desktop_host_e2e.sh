@@ -121,12 +121,16 @@ absolute() {
                            /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }'
 }
 # Title, icon, no frame of the window manager, and centred over the game (within 2 pixels).
+# AWT sets a shown window's properties on its own thread, so each may trail the window a moment.
+eventually() { for _ in $(seq 1 30); do "$@" && return 0; sleep 0.1; done; return 1; }
+has_prop() { xprop -id "$1" "$2" | grep -q${4:-F} -- "$3"; }  # id property text [E: a pattern]
+owned_by_game() { [ "$(printf '%d' "$(xprop -id "$1" WM_TRANSIENT_FOR | awk '{ print $NF }')")" -eq "$(printf '%d' "$game")" ]; }
 check_dialog() { # id name
-  xprop -id "$1" WM_NAME | grep -qF "\"$2\"" || fail "dialog \"$2\": title $(xprop -id "$1" WM_NAME)"
-  xprop -id "$1" _NET_WM_ICON | grep -q "Icon (" || fail "dialog \"$2\" has no icon"
-  [ "$(printf '%d' "$(xprop -id "$1" WM_TRANSIENT_FOR | awk '{ print $NF }')")" -eq "$(printf '%d' "$game")" ] ||
-    fail "dialog \"$2\" is not the game window's own: $(xprop -id "$1" WM_TRANSIENT_FOR)"
-  xprop -id "$1" _MOTIF_WM_HINTS | grep -qE "= 0x[0-9a-f]+, 0x[0-9a-f]+, 0x0," || fail "dialog \"$2\" is framed: $(xprop -id "$1" _MOTIF_WM_HINTS)"
+  eventually has_prop "$1" WM_NAME "\"$2\"" || fail "dialog \"$2\": title $(xprop -id "$1" WM_NAME)"
+  eventually has_prop "$1" _NET_WM_ICON "Icon (" || fail "dialog \"$2\" has no icon"
+  eventually owned_by_game "$1" || fail "dialog \"$2\" is not the game window's own: $(xprop -id "$1" WM_TRANSIENT_FOR)"
+  eventually has_prop "$1" _MOTIF_WM_HINTS "= 0x[0-9a-f]+, 0x[0-9a-f]+, 0x0," E ||
+    fail "dialog \"$2\" is framed: $(xprop -id "$1" _MOTIF_WM_HINTS)"
   local g d; g=($(absolute "$game")) d=($(absolute "$1"))
   local dx=$(( (d[0] + d[2] / 2) - (g[0] + g[2] / 2) )) dy=$(( (d[1] + d[3] / 2) - (g[1] + g[3] / 2) ))
   [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "dialog \"$2\" is off the game's centre by $dx, $dy"

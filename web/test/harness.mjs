@@ -1,41 +1,12 @@
-// Shared by the page's test and benchmark: a static server on 127.0.0.1 for the built page,
-// and Debian's chromium, headless, with a fresh profile.
-import http from 'node:http';
+// Shared by the page's test and benchmark: the static server on 127.0.0.1 for the published
+// page, and Debian's chromium, headless, with a fresh profile.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.css': 'text/css', '.png': 'image/png',
-};
-
-// Serves `dir` on 127.0.0.1 at a free port. Resolves to { url, close, bytesSent }.
-export function serve(dir) {
-  const root = path.resolve(dir);
-  let bytesSent = 0;
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
-    fs.readFile(file, (err, body) => {
-      if (err) { res.writeHead(404).end(); return; }
-      bytesSent += body.length;
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-store' });
-      res.end(body);
-    });
-  });
-  return new Promise((resolve, reject) => {
-    server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => resolve({
-      url: `http://127.0.0.1:${server.address().port}/`,
-      close: () => new Promise((r) => server.close(r)),
-      bytesSent: () => bytesSent,
-    }));
-  });
-}
+// The published page's own server (scripts/web runs the same).
+export { serve } from '../serve.mjs';
 
 // Debian's chromium, headless, software WebGL, no network of its own.
 export async function launch() {

@@ -1,5 +1,6 @@
 // The browser's frame loop, storage and visibility. Depends on Director, FileUtils,
-// SettingsStore, Node, Surface, Log, emscripten (html5, IDBFS through JavaScript).
+// SettingsStore, Node, Surface, Log, SDL2, emscripten (html5; the storage through
+// web/storage-pre.js).
 #include "engine/sdl/web/BrowserLoop.h"
 
 #include "engine/core/Director.h"
@@ -9,6 +10,7 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/sdl/Surface.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -28,44 +30,64 @@ EM_JS(int, nb_browser_storage_loaded, (), { return Module.numbrookStorageLoaded 
 
 // A flushed file is kept in the page's local storage, whose writes are synchronous: it is
 // stored when the call returns, and the frame loop never has to wait (no ASYNCIFY, a third
-// less wasm). web/storage-pre.js puts these copies back over the folder at the next start;
-// the whole folder also goes to IndexedDB, in the background, for the files no store flushes.
-// Returns 1 once stored, 0 (after one console line) when the browser refused it.
+// less wasm). web/storage-pre.js keeps it (Module.numbrookKeepFile), puts these copies back
+// over the folder at the next start, and sends the whole folder to IndexedDB in the
+// background. Returns 1 once stored, 0 when the browser keeps nothing for the page, when
+// another tab plays now, or when the site's storage was cleared.
 EM_JS(int, nb_browser_keep_file, (const char* path), {
-    const name = UTF8ToString(path);
-    try {
-        const bytes = FS.readFile(name);
-        let text = "";
-        for (let i = 0; i < bytes.length; i += 8192)
-            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-        localStorage.setItem(Module.numbrookKeptPrefix + name, text);
-    } catch (e) {
-        console.warn("numbrook: " + name + " could not be stored: " + e);
-        return 0;
-    }
-    FS.syncfs(false, (err) => {
-        if (err) console.warn("numbrook: the saved folder could not be written: " + err);
-    });
-    return 1;
+    return Module.numbrookKeepFile ? Module.numbrookKeepFile(UTF8ToString(path)) : 0;
 });
+
+bool g_keepFailed = false;
 
 bool syncStorage(const std::string& path) {
     const bool ok = nb_browser_keep_file(path.c_str()) == 1;
-    if (!ok) ENG_WARN(kTag, "the browser's storage did not take %s", path.c_str());
+    // Once: without storage every save would say it again.
+    if (!ok && !g_keepFailed) ENG_WARN(kTag, "the browser's storage did not take %s", path.c_str());
+    g_keepFailed = g_keepFailed || !ok;
     return ok;
+}
+
+// The console by priority. Debug lines only in a debug build, or when the page asks
+// (Module.numbrookDebugLog): a release page's console stays quiet.
+EM_JS(void, nb_browser_log, (int level, const char* tag, const char* line, int debugBuild), {
+    if (level < 4 && !debugBuild && !Module.numbrookDebugLog) return;
+    const text = UTF8ToString(tag) + ": " + UTF8ToString(line);
+    if (level >= 6) console.error(text);
+    else if (level == 5) console.warn(text);
+    else if (level == 4) console.info(text);
+    else console.debug(text);
+});
+
+#ifdef NDEBUG
+constexpr int kDebugBuild = 0;
+#else
+constexpr int kDebugBuild = 1;
+#endif
+
+void logToConsole(eng::LogPriority priority, const char* tag, const char* line) {
+    nb_browser_log(int(priority), tag, line, kDebugBuild);
 }
 
 eng::Surface* g_surface = nullptr;
 std::function<void(float)> g_step;
 double g_last = 0;
 unsigned g_frames = 0;
+bool g_stopped = false; // ended, or handed to another tab: nothing runs any more
 
 void applyVisibility(bool hidden) {
-    if (!g_surface) return;
+    if (!g_surface || g_stopped) return;
     if (hidden)
         g_surface->enterBackground();
     else
         g_surface->enterForeground();
+}
+
+// The application goes to the background, where it saves, and the frames stop for good.
+void stopFrames() {
+    emscripten_cancel_main_loop();
+    g_surface->enterBackground();
+    g_stopped = true;
 }
 
 EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
@@ -75,10 +97,8 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
 
 void frame() {
     if (g_surface->isQuitRequested()) {
-        // A page cannot close itself: the application goes to the background, where it
-        // saves, and the frames stop; the page says so.
-        emscripten_cancel_main_loop();
-        g_surface->enterBackground();
+        // A page cannot close itself: it stops as it does for another tab, and says so.
+        stopFrames();
         EM_ASM({ if (Module.onQuit) Module.onQuit(); });
         return;
     }
@@ -110,6 +130,19 @@ EMSCRIPTEN_KEEPALIVE int nbPageStoreText(const char* key, const char* value) {
     return store->flush() ? 1 : 0;
 }
 
+// Another tab plays now (web/page.js): the application saves and the frames stop for good.
+EMSCRIPTEN_KEEPALIVE void nbPageStop() {
+    if (g_surface && !g_stopped) stopFrames();
+}
+
+// The window resized or turned: the canvas takes the new size in pixels, and the scene is
+// drawn again to fill it (the design area keeps its shape).
+EMSCRIPTEN_KEEPALIVE void nbPageResize(int width, int height) {
+    if (!g_surface || g_stopped || width <= 0 || height <= 0) return;
+    if (SDL_Window* window = g_surface->getWindow()) SDL_SetWindowSize(window, width, height);
+    eng::Node::markSceneDirty();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* nbPageReadText(const char* key) {
     static std::string value;
     value = key ? eng::SettingsStore::getInstance()->getStringForKey(key) : std::string();
@@ -121,6 +154,9 @@ EMSCRIPTEN_KEEPALIVE const char* nbPageReadText(const char* key) {
 namespace eng {
 
 bool prepareBrowserStorage() {
+    setLogHook(logToConsole);
+    // Keys reach the game only while the canvas has the focus.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     FileUtils* files = FileUtils::getInstance();
     files->addSearchPath(kAssetDir, true);
     const bool loaded = nb_browser_storage_loaded() == 1;

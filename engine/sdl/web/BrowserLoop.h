@@ -12,7 +12,9 @@ class Surface;
 
 // Before the launch: makes the writable folder the browser's storage (IDBFS, loaded before
 // main by web/storage-pre.js), makes the settings store's flush wait for the storage, and
-// puts the preloaded resources on the search paths. False (and one log line) when the saved
+// puts the preloaded resources on the search paths. Log lines go to the console by their
+// priority (debug lines only in a debug build or when the page asks), and keys reach the
+// program only while the canvas has the focus. False (and one log line) when the saved
 // contents cannot be read; the page then runs on an empty folder.
 bool prepareBrowserStorage();
 

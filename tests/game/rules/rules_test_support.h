@@ -1,8 +1,11 @@
 // Fixtures of the puzzle-rule tests: board texts and random sources that a test controls.
 #pragma once
 
+#include "game/rules/KoGameRecord.h"
 #include "game/rules/KoRandomSource.h"
+#include "game/rules/KoRulesBoard.h"
 #include "game/rules/KoSavedGame.h"
+#include "game/rules/KoSeededRandomSource.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,35 @@ private:
     std::deque<uint32_t> _script;
     uint32_t _fallback;
 };
+
+// Passes a seeded source's numbers on and keeps them, as a game record keeps a move's draws.
+class KeptDraws : public KoRandomSource {
+public:
+    explicit KeptDraws(uint64_t seed) : _source(seed) {}
+    uint32_t next() override {
+        const uint32_t v = _source.next();
+        kept.push_back(v);
+        return v;
+    }
+    std::vector<uint32_t> kept;
+
+private:
+    KoSeededRandomSource _source;
+};
+
+// Plays `direction` on a rules board drawing from `draws` and returns the move as the game
+// records it, at `milliseconds`.
+inline SKoRecordedMove playRecorded(KoRulesBoard& board, KeptDraws& draws, int direction, int64_t milliseconds) {
+    draws.kept.clear();
+    SKoRecordedMove m;
+    EXPECT_TRUE(board.move(direction)) << "direction " << direction;
+    m.milliseconds = milliseconds;
+    m.direction = direction;
+    m.entry = board.getLastEntryCell();
+    m.tile = m.entry < 0 ? 0 : board.getNextTile();
+    m.draws = draws.kept;
+    return m;
+}
 
 // Installs a source for the scope of a test and puts the previous one back.
 class UseRandom {

@@ -26,6 +26,13 @@ fail() { echo "FAIL: $*" >&2; echo "--- log" >&2; cat "$log" >&2 || true; kill -
 # shellcheck source=tests/support/xwindows.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/xwindows.sh"
 settings() { cat "$data/settings.json" 2>/dev/null || true; }
+# The game's window once its first frame is on screen: the window SDL makes first can be
+# replaced while the renderer starts, so an id taken earlier may name a window that is gone.
+first_frames() { grep -cF "first frame on screen" "$1" 2>/dev/null || true; }
+shown_game_window() { # log, its count of first frames before the launch
+  for _ in $(seq 1 300); do [ "$(first_frames "$1")" -gt "$2" ] && break; sleep 0.1; done
+  window_named "Numbrook"
+}
 native="$build/numbrook"
 
 # A window manager: resizing, full screen and the close button need one.
@@ -39,7 +46,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "
 #    Window pixels: 360 x 640 on a 320 x 568.9 design, 1.125 pixels per point.
 LD_PRELOAD="${NB_HOST_PRELOAD:-}" "$host" --size 360x640 --data-dir "$data" --verbose >"$log" 2>&1 &
 pid=$!
-wid=$(window_named "Numbrook") || fail "no game window"
+wid=$(shown_game_window "$log" 0) || fail "no game window"
 sleep 2
 xdotool mousemove --window "$wid" 180 499 click 1     # Play, at (0.5, 0.22) of the window
 sleep 1
@@ -74,12 +81,12 @@ if "$probe" "$shot" 180 499 253 152 64 30; then fail "the home screen's Play but
 #    be; a move anywhere changes the board (a tile slides and one is added).
 grid() { settings | tr -d ' \n' | grep -o '"GameSimpleGrid":"[^"]*"' || true; }
 move_then_signal() { # signal|close [program]
-  local before; before=$(grid) program="${2:-$host}"
+  local before frames; before=$(grid) program="${2:-$host}"; frames=$(first_frames "$log")
   # NOTE: a script's background job starts with SIGINT ignored, and the JVM keeps it so.
   env --default-signal=INT LD_PRELOAD="${NB_HOST_PRELOAD:-}" "$program" --size 360x640 --data-dir "$data" \
     --verbose >>"$log" 2>&1 &
   pid=$!
-  wid=$(window_named "Numbrook") || fail "no game window ($1 case)"
+  wid=$(shown_game_window "$log" "$frames") || fail "no game window ($1 case)"
   sleep 3
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
   for key in Left Down Right Up; do xdotool key --window "$wid" "$key"; sleep 0.4; done
@@ -106,12 +113,15 @@ move_then_signal TERM "$native"
 # 4. The window under a window manager, for each program: its class and title.
 for program in "$host" "$native"; do
   rm -rf "$data"; mkdir -p "$data"
+  frames=$(first_frames "$log")
   LD_PRELOAD="${NB_HOST_PRELOAD:-}" "$program" --size 360x640 --data-dir "$data" --verbose >>"$log" 2>&1 &
   pid=$!
-  wid=$(window_named "Numbrook") || fail "no game window ($(basename "$program"))"
+  wid=$(shown_game_window "$log" "$frames") || fail "no game window ($(basename "$program"))"
   xprop -id "$wid" WM_CLASS | grep -qF 'WM_CLASS(STRING) = "numbrook", "numbrook"' ||
     fail "$(basename "$program"): $(xprop -id "$wid" WM_CLASS)"
   xprop -id "$wid" _NET_WM_NAME | grep -qF '= "Numbrook"' || fail "$(basename "$program"): $(xprop -id "$wid" _NET_WM_NAME)"
+  # The icon is set just after the window is made, so it may trail the name by a moment.
+  for _ in $(seq 1 50); do xprop -id "$wid" _NET_WM_ICON | grep -qF 'Icon (128 x 128)' && break; sleep 0.1; done
   xprop -id "$wid" _NET_WM_ICON | grep -qF 'Icon (128 x 128)' || fail "$(basename "$program") has not the game's icon"
   kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
 done
@@ -122,7 +132,7 @@ rm -rf "$data"; mkdir -p "$data"
 : >"$out/window.log"
 LD_PRELOAD="${NB_HOST_PRELOAD:-}" "$host" --size 360x640 --data-dir "$data" --verbose >"$out/window.log" 2>&1 &
 pid=$!
-wid=$(window_named "Numbrook") || fail "no game window (resize case)"
+wid=$(shown_game_window "$out/window.log" 0) || fail "no game window (resize case)"
 sleep 2
 wait_for_picture() { # the engine's line about the picture, exactly; waits up to 10 s
   for _ in $(seq 1 100); do grep -qF -- "$1" "$out/window.log" && return 0; sleep 0.1; done

@@ -71,6 +71,7 @@ public final class Dialogs {
     private static final int MIN_TEXT_WIDTH = 240;
     /** Time for a shown dialog to be drawn before its picture is taken. */
     private static final int PICTURE_DELAY_MS = 400;
+    private static final int REASSERT_DELAY_MS = 300;
 
     /** AWT's native interface, through which the library makes a dialog the game window's own. */
     private static final class Jawt {
@@ -303,8 +304,24 @@ public final class Dialogs {
                 // The window manager keeps the game's own dialog over the game alone.
                 // NOTE: no always-on-top change after this: AWT would clear the hint again.
                 boolean owned = ownedByGame(dialog);
-                if (!owned) dialog.setAlwaysOnTop(true);
+                if (!owned) {
+                    dialog.setAlwaysOnTop(true);
+                } else {
+                    // AWT may write its empty hint once more while it finishes mapping or
+                    // moves the focus, so the hint is set again a moment later.
+                    javax.swing.Timer again = new javax.swing.Timer(REASSERT_DELAY_MS, t -> {
+                        if (dialog.isVisible()) ownedByGame(dialog);
+                    });
+                    again.setRepeats(false);
+                    again.start();
+                }
                 Host.log("dialog \"%s\" %s", dialog.getTitle(), owned ? "is the game window's own" : "stays above every window");
+            }
+        });
+        dialog.addWindowFocusListener(new java.awt.event.WindowAdapter() {
+            @Override
+            public void windowGainedFocus(WindowEvent e) {
+                if (!dialog.isAlwaysOnTop()) ownedByGame(dialog);
             }
         });
         dialog.setVisible(true);

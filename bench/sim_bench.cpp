@@ -1,0 +1,169 @@
+// numbrook-sim's speed, each case beside its baseline in the same process:
+//   - RulesBoard vs PlainRules: committed moves per second of the rules board (and its
+//     player) against the plain reference (bench/PlainRules.h), the same seeded games, one
+//     thread. Pin it: taskset -c 2 build/rel/sim_bench --benchmark_filter='Board|Plain'
+//   - RulesOnThreads/N vs RulesOnOneThread/N: the same batch of games on N threads and on
+//     one; the time ratio is 1 / the speed-up. Give it N cores:
+//     taskset -c 0-7 build/rel/sim_bench --benchmark_filter='OnThreads|OneThread' 
+//   - RulesBoard/expectimax/D: moves per second at look-ahead D, beside greedy on the rules
+//     board; ExpectimaxStrength: its median score at depth 2 against greedy's, same games.
+// The real board's moves per second are in rules_bench.
+#include "bench/PlainRules.h"
+#include "bench/RatioReporter.h"
+#include "game/rules/KoRulesBoard.h"
+#include "game/rules/KoRulesPlayer.h"
+#include "game/rules/KoSeededRandomSource.h"
+#include "tools/sim/SimRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Moves, game after game from seed 1 on, until the loop ends.
+template <class Play>
+void playMoves(benchmark::State& state, Play&& play) {
+    long moves = 0;
+    for (auto _ : state)
+        moves += play();
+    state.SetItemsProcessed(moves);
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+}
+
+// One move per iteration on the rules board, restarting each game that ends.
+struct RulesGames {
+    RulesGames(KoPlayPolicy policy, int depth) : policy(policy), depth(depth), board(random) { restart(); }
+    void restart() {
+        ++seed;
+        random.reseed(seed);
+        board.startGame();
+        player = KoRulesPlayer(policy, seed, depth);
+    }
+    long operator()() {
+        const int d = player.chooseDirection(board);
+        if (d < 0 || !board.move(d) || board.isFinished()) {
+            restart();
+            return d < 0 ? 0 : 1;
+        }
+        return 1;
+    }
+    KoPlayPolicy policy;
+    int depth;
+    uint64_t seed = 0;
+    KoSeededRandomSource random;
+    KoRulesBoard board;
+    KoRulesPlayer player{KoPlayPolicy::Random, 0};
+};
+
+struct PlainGames {
+    explicit PlainGames(nbbench::PlainRules::Policy policy) : policy(policy), game(1, policy) {}
+    long operator()() {
+        if (game.playOne() && !game.finished) return 1;
+        const long counted = game.finished ? 1 : 0;
+        game = nbbench::PlainRules(++seed, policy);
+        return counted;
+    }
+    nbbench::PlainRules::Policy policy;
+    uint64_t seed = 1;
+    nbbench::PlainRules game;
+};
+
+void BM_RulesBoard(benchmark::State& state, KoPlayPolicy policy) {
+    RulesGames games(policy, static_cast<int>(state.range(0)));
+    playMoves(state, games);
+}
+void BM_PlainRules(benchmark::State& state, nbbench::PlainRules::Policy policy) {
+    PlainGames games(policy);
+    playMoves(state, games);
+}
+
+// A batch of whole games through the simulator's runner.
+void runBatch(benchmark::State& state, int threads) {
+    nbsim::Settings s;
+    s.policies = {KoPlayPolicy::Greedy};
+    s.threads = threads;
+    s.games = 512 * state.range(0);
+    long moves = 0;
+    for (auto _ : state) {
+        std::vector<nbsim::GameResult> results;
+        std::vector<double> seconds;
+        nbsim::runGames(s, results, seconds, nullptr);
+        for (const nbsim::GameResult& r : results)
+            moves += r.moves;
+        ++s.seed; // other games each time, the same ones for both cases
+    }
+    state.SetItemsProcessed(moves);
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+}
+void BM_RulesOnThreads(benchmark::State& state) { runBatch(state, static_cast<int>(state.range(0))); }
+void BM_RulesOnOneThread(benchmark::State& state) { runBatch(state, 1); }
+
+// Not a speed: the median final score of expectimax at depth 2 against greedy's, over the
+// same seeded games (the goal is at least 5 times). In counters; the time is the games'.
+void BM_ExpectimaxStrength(benchmark::State& state) {
+    nbsim::Settings s;
+    s.policies = {KoPlayPolicy::Greedy, KoPlayPolicy::Expectimax};
+    s.depth = 2;
+    s.games = state.range(0);
+    s.threads = 1;
+    std::vector<nbsim::GameResult> results;
+    for (auto _ : state) {
+        std::vector<double> seconds;
+        nbsim::runGames(s, results, seconds, nullptr);
+    }
+    auto median = [&](KoPlayPolicy policy) {
+        std::vector<int> scores;
+        for (const nbsim::GameResult& r : results)
+            if (r.policy == policy) scores.push_back(r.score);
+        std::sort(scores.begin(), scores.end());
+        return scores.empty() ? 0.0 : static_cast<double>(scores[scores.size() / 2]);
+    };
+    const double greedy = median(KoPlayPolicy::Greedy), expectimax = median(KoPlayPolicy::Expectimax);
+    state.counters["greedy_median"] = greedy;
+    state.counters["expectimax2_median"] = expectimax;
+    state.counters["times_greedy"] = greedy > 0 ? expectimax / greedy : 0;
+}
+
+// The plain reference and the rules board must play the same games, or the comparison
+// means nothing.
+bool sameGames() {
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        for (auto policy : {nbbench::PlainRules::Random, nbbench::PlainRules::Greedy}) {
+            nbbench::PlainRules plain(seed, policy);
+            while (plain.playOne()) {
+            }
+            const nbsim::GameResult r = nbsim::playRulesGame(
+                policy == nbbench::PlainRules::Random ? KoPlayPolicy::Random : KoPlayPolicy::Greedy, 1, seed, 0);
+            if (r.score != plain.score()) {
+                std::fprintf(stderr, "sim_bench: seed %llu plays differently on the plain reference\n",
+                             static_cast<unsigned long long>(seed));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The argument is the expectimax depth; greedy ignores it, and stands beside each depth.
+BENCHMARK_CAPTURE(BM_RulesBoard, random, KoPlayPolicy::Random)->Arg(1)->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlainRules, random, nbbench::PlainRules::Random)->Arg(1)->Repetitions(5);
+BENCHMARK_CAPTURE(BM_RulesBoard, greedy, KoPlayPolicy::Greedy)->Arg(1)->Arg(2)->Arg(3)->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlainRules, greedy, nbbench::PlainRules::Greedy)->Arg(1)->Repetitions(5);
+BENCHMARK_CAPTURE(BM_RulesBoard, expectimax, KoPlayPolicy::Expectimax)->Arg(1)->Arg(2)->Arg(3)->Repetitions(5);
+BENCHMARK(BM_ExpectimaxStrength)->Arg(101)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RulesOnThreads)->Arg(2)->Arg(4)->Arg(8)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RulesOnOneThread)->Arg(2)->Arg(4)->Arg(8)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (!sameGames()) return 1;
+    return nbbench::runWithRatios(argc, argv,
+                                  {{"BM_RulesBoard/random", "BM_PlainRules/random"},
+                                   {"BM_RulesBoard/greedy", "BM_PlainRules/greedy"},
+                                   {"BM_RulesBoard/expectimax", "BM_RulesBoard/greedy"},
+                                   {"BM_RulesOnThreads", "BM_RulesOnOneThread"}});
+}
