@@ -78,8 +78,12 @@ nb_build() {
   else
     for arg in "$@"; do nb_cache_has "$dir" "$arg" || configure=1; done
   fi
+  # Named targets must be known to the build files, which a test file added since the last
+  # configure is not yet: such a build configures again (quick, from the cache).
   if [ "$configure" = 1 ]; then
     cmake -S "$NB_ROOT" -B "$dir" "$@"
+  elif [ -n "${NB_BUILD_TARGETS:-}" ]; then
+    cmake -S "$NB_ROOT" -B "$dir" "$@" >/dev/null
   fi
   # NB_BUILD_TARGETS (optional): build only these targets.
   local targets=()
