@@ -226,4 +226,19 @@ private:
     Policy policy;
 };
 
+// Plain games one after another from seed 1 on: each call plays a move and returns the
+// moves it committed (a finished game's last one counts), starting the next game as needed.
+struct PlainGames {
+    explicit PlainGames(PlainRules::Policy policy) : policy(policy), game(1, policy) {}
+    long operator()() {
+        if (game.playOne() && !game.finished) return 1;
+        const long counted = game.finished ? 1 : 0;
+        game = PlainRules(++seed, policy);
+        return counted;
+    }
+    PlainRules::Policy policy;
+    uint64_t seed = 1;
+    PlainRules game;
+};
+
 } // namespace nbbench

@@ -1,6 +1,8 @@
 // Committed moves per second on the real board: the whole gesture (begin, preview,
 // complete), the 0.1 s moves and the merge pass on the engine's virtual clock, new tiles
-// from the deck, game ends and restarts. Goal: >= 50 000 moves/s on one core.
+// from the deck, game ends and restarts. Goal: >= 50 000 moves/s on one core. Beside it, the
+// plain reference (bench/PlainRules.h: the same rules and players on an int array), so the
+// cost of the scene, sprites and actions shows as a ratio measured in the same run.
 #include "game/rules/KoAutoPlayer.h"
 #include "game/rules/KoEffectSound.h"
 #include "game/rules/KoGrid.h"
@@ -10,6 +12,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SettingsStore.h"
+
+#include "bench/PlainRules.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,9 +75,27 @@ void BM_MoveDirectionsInTurn(benchmark::State& state) {
     playMoves(state, KoAutoPlayer::Policy::Random, false);
 }
 
+// The plain reference: committed moves of the same players on an int array.
+void BM_PlainReference(benchmark::State& state, nbbench::PlainRules::Policy policy) {
+    nbbench::PlainGames games(policy);
+    long committed = 0;
+    for (auto _ : state)
+        committed += games();
+    state.counters["moves/s"] =
+        benchmark::Counter(static_cast<double>(committed), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
-BENCHMARK(BM_MoveRandomPolicy);
-BENCHMARK(BM_MoveGreedyPolicy);
-BENCHMARK(BM_MoveDirectionsInTurn);
-BENCHMARK_MAIN();
+BENCHMARK(BM_MoveRandomPolicy)->Repetitions(5);
+BENCHMARK(BM_MoveGreedyPolicy)->Repetitions(5);
+BENCHMARK(BM_MoveDirectionsInTurn)->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlainReference, random, nbbench::PlainRules::Random)->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlainReference, greedy, nbbench::PlainRules::Greedy)->Repetitions(5);
+
+int main(int argc, char** argv) {
+    // Every iteration of the real board's policy cases commits a move, as the reference's do.
+    return nbbench::runWithRatios(argc, argv,
+                                  {{"BM_MoveRandomPolicy", "BM_PlainReference/random"},
+                                   {"BM_MoveGreedyPolicy", "BM_PlainReference/greedy"}});
+}

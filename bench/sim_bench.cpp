@@ -58,25 +58,12 @@ struct RulesGames {
     KoRulesPlayer player{KoPlayPolicy::Random, 0};
 };
 
-struct PlainGames {
-    explicit PlainGames(nbbench::PlainRules::Policy policy) : policy(policy), game(1, policy) {}
-    long operator()() {
-        if (game.playOne() && !game.finished) return 1;
-        const long counted = game.finished ? 1 : 0;
-        game = nbbench::PlainRules(++seed, policy);
-        return counted;
-    }
-    nbbench::PlainRules::Policy policy;
-    uint64_t seed = 1;
-    nbbench::PlainRules game;
-};
-
 void BM_RulesBoard(benchmark::State& state, KoPlayPolicy policy) {
     RulesGames games(policy, static_cast<int>(state.range(0)));
     playMoves(state, games);
 }
 void BM_PlainRules(benchmark::State& state, nbbench::PlainRules::Policy policy) {
-    PlainGames games(policy);
+    nbbench::PlainGames games(policy);
     playMoves(state, games);
 }
 
