@@ -79,8 +79,11 @@ if "$probe" "$shot" 180 499 253 152 64 30; then fail "the home screen's Play but
 # 3. A move, then a signal to the JVM (which owns SIGTERM and SIGINT): the board must be
 #    saved on the way out. Arrow keys only, so the board (not the home screen) is all it can
 #    be; a move anywhere changes the board (a tile slides and one is added).
+#    Each case starts from the same early game, so four moves can never end it.
 grid() { settings | tr -d ' \n' | grep -o '"GameSimpleGrid":"[^"]*"' || true; }
+cp "$data/settings.json" "$out/early-game.json"
 move_then_signal() { # signal|close [program]
+  cp "$out/early-game.json" "$data/settings.json"
   local before frames; before=$(grid) program="${2:-$host}"; frames=$(first_frames "$log")
   # NOTE: a script's background job starts with SIGINT ignored, and the JVM keeps it so.
   env --default-signal=INT LD_PRELOAD="${NB_HOST_PRELOAD:-}" "$program" --size 360x640 --data-dir "$data" \
