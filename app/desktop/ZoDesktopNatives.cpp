@@ -63,7 +63,10 @@ struct X11Calls {
     // A sync, not a flush: the hint must be in place before the dialog is said to be the game's.
     int (*sync)(Display*, Bool) = nullptr;
     Status (*getClassHint)(Display*, Window, XClassHint*) = nullptr;
-    bool ok() const { return getAWT && queryTree && setTransientFor && free && sync && getClassHint; }
+    XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+    bool ok() const {
+        return getAWT && queryTree && setTransientFor && free && sync && getClassHint && setErrorHandler;
+    }
 };
 
 const X11Calls& x11Calls() {
@@ -78,6 +81,7 @@ const X11Calls& x11Calls() {
         c.free = reinterpret_cast<decltype(c.free)>(dlsym(x11, "XFree"));
         c.sync = reinterpret_cast<decltype(c.sync)>(dlsym(x11, "XSync"));
         c.getClassHint = reinterpret_cast<decltype(c.getClassHint)>(dlsym(x11, "XGetClassHint"));
+        c.setErrorHandler = reinterpret_cast<decltype(c.setErrorHandler)>(dlsym(x11, "XSetErrorHandler"));
         return c;
     }();
     return calls;
@@ -85,6 +89,15 @@ const X11Calls& x11Calls() {
 
 // The application's top-level window that holds `w`: the nearest one upwards with a class
 // (AWT's drawing window sits inside it, the window manager's frame around it).
+// A window that went away meanwhile (the dialog closed, the game's window made again) must
+// not end the process through Xlib's default handler: the hint is then simply not set.
+bool g_xErrorSeen = false; // under AWT's lock only
+
+int ignoreXError(Display*, XErrorEvent*) {
+    g_xErrorSeen = true;
+    return 0;
+}
+
 Window clientOf(const X11Calls& x, Display* display, Window w) {
     for (int depth = 0; depth < 16 && w != 0; ++depth) {
         XClassHint hint{nullptr, nullptr};
@@ -281,12 +294,14 @@ JNIEXPORT jboolean JNICALL Java_com_brellix_corvane_desktop_Engine_makeDialogOfG
         if (JAWT_DrawingSurfaceInfo* info = surface->GetDrawingSurfaceInfo(surface)) {
             auto* x11 = static_cast<JAWT_X11DrawingSurfaceInfo*>(info->platformInfo);
             if (x11 && x11->display && x11->drawable) {
+                // NOTE: AWT's lock is held here, so no other X call of the process runs meanwhile.
+                g_xErrorSeen = false;
+                const XErrorHandler previous = x.setErrorHandler(ignoreXError);
                 const Window client = clientOf(x, x11->display, static_cast<Window>(x11->drawable));
-                if (client != 0) {
-                    x.setTransientFor(x11->display, client, game);
-                    x.sync(x11->display, False);
-                    done = true;
-                }
+                if (client != 0) x.setTransientFor(x11->display, client, game);
+                x.sync(x11->display, False); // errors of these calls arrive here, to our handler
+                x.setErrorHandler(previous);
+                done = client != 0 && !g_xErrorSeen;
             }
             surface->FreeDrawingSurfaceInfo(info);
         }
