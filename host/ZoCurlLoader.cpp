@@ -8,6 +8,13 @@
 
 #include <cstdarg>
 
+// libcurl's own declarations end the fixed arguments of curl_easy_setopt and curl_easy_getinfo
+// with an enumeration, which the forwarders must keep to match them; an int-sized enumeration
+// is passed as an int, so va_start works on it (clang warns about the form all the same).
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 namespace {
 enum {
     kGlobalInit,
