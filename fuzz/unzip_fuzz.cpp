@@ -17,6 +17,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unzip.h>
 
 namespace fs = std::filesystem;
 
@@ -55,6 +56,23 @@ const std::string& scratch() {
     return dir;
 }
 
+// The first components of the archive's entry names: an accepted archive may hold a folder
+// named like an unpacking folder, which is then its own, not one left behind.
+std::set<std::string> topNamesOf(const std::string& path) {
+    std::set<std::string> names;
+    unzFile zf = unzOpen64(path.c_str());
+    if (!zf) return names;
+    for (int rc = unzGoToFirstFile(zf); rc == UNZ_OK; rc = unzGoToNextFile(zf)) {
+        char buf[1024];
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(zf, &info, buf, sizeof buf, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        std::string name(buf);
+        names.insert(name.substr(0, name.find('/')));
+    }
+    unzClose(zf);
+    return names;
+}
+
 const char* const kSettings = "the player's settings";
 const char* const kSecret = "outside, not for the archive";
 
@@ -77,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeBytes(w + "in.zip", archive);
     const std::set<std::string> before = {"out", "planted.txt", "zoGame.dat", "in.zip", "numbrook.log"};
 
+    const std::set<std::string> archived = topNamesOf(w + "in.zip");
     const bool unpacked = ZoFile::uncompressFile("in.zip", false, "", false);
 
     // Outside: exactly what was planted there.
@@ -95,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string name = e.path().filename().string();
         if (before.count(name)) continue;
         if (ZoFile::isReservedFile(e.path().string())) broken("a reserved file was written:", name);
-        if (name.rfind(".unpack-", 0) == 0) broken("an unpacking folder was left:", name);
+        if (name.rfind(".unpack-", 0) == 0 && !(unpacked && archived.count(name)))
+            broken("an unpacking folder was left:", name);
         if (!unpacked) broken("a refused archive left", name);
     }
     for (auto it = fs::recursive_directory_iterator(w); it != fs::recursive_directory_iterator(); ++it) {
