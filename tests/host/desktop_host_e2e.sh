@@ -49,6 +49,9 @@ set_minimised() { # window yes|no
 # A sanitizer build names its runtime here: the java program must load it before the library.
 LD_PRELOAD="${NB_HOST_PRELOAD:-}" "$build/numbrook-host" --demo engine --size 360x640 --data-dir "$data" --verbose >"$log" 2>&1 &
 pid=$!
+# NOTE: looked up once its first frame is on screen: SDL may replace the window it made first
+# while the renderer starts, and an id taken before that names a window that is gone.
+wait_for_line "first frame on screen"
 game=$(window_named "Numbrook engine demo") || fail "no game window"
 
 answer_with_enter "Numbrook host check"
@@ -92,6 +95,7 @@ LD_PRELOAD="${NB_HOST_PRELOAD:-}" "$build/numbrook-host" --size 360x640 --data-d
 pid=$!
 # The game's window is the 360-point wide one; a dialog is any other window of that name.
 game_window() {
+  wait_for_line "first frame on screen"   # (see the first window's NOTE above)
   for _ in $(seq 1 300); do
     local id; id=$(xwininfo -root -tree | awk '/"(Kobalt|Numbrook)"/ && / 360x640\+/ { print $1; exit }')
     [ -n "$id" ] && { echo "$id"; return 0; }
