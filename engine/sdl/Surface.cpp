@@ -2,6 +2,7 @@
 // Depends on SDL2, SdlRenderer, Texture, Director, EventDispatcher, Application, Node
 // (scene dirty flag), Log.
 #include "engine/sdl/Surface.h"
+#include "engine/sdl/PreparedDisplay.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -119,6 +120,11 @@ Surface* Surface::create(const std::string& title) {
     const RunOptions& o = runOptions();
     std::unique_ptr<Surface> s(new Surface());
     s->_title = title;
+    // NOTE: before any SDL call: a display started ahead on another thread is finished and
+    // becomes this window's.
+    const PreparedDisplay prepared = takePreparedDisplay();
+    s->_startedVideo = prepared.video;
+    s->_preparedGl = prepared.gl;
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     bool ok = false;
     if (!o.headless) {
@@ -145,8 +151,10 @@ bool Surface::openWindow(const std::string& title) {
     // subsystem starts; the desktop's menu entry names the class. One already set (by the
     // user, or by the Java host's start script) stays, and the environment is not touched.
     if (!o.windowClass.empty()) setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    _startedVideo = true;
+    if (!_startedVideo) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        _startedVideo = true;
+    }
     const float ppp = pixelsPerPoint();
     int w = std::max(1, int(std::lround(o.width * ppp)));
     int h = std::max(1, int(std::lround(o.height * ppp)));
@@ -258,10 +266,7 @@ bool Surface::openWindow(const std::string& title) {
 
 bool Surface::openHeadless() {
     const RunOptions& o = runOptions();
-    if (_startedVideo) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        _startedVideo = false;
-    }
+    stopVideo();
     // The dummy driver needs no display; events still flow through the SDL queue.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) _startedVideo = true;
@@ -292,7 +297,14 @@ Surface::~Surface() {
     }
     if (_target) SDL_FreeSurface(_target);
     if (_window) SDL_DestroyWindow(_window);
+    stopVideo();
+}
+
+void Surface::stopVideo() {
+    if (_preparedGl) SDL_GL_UnloadLibrary();
+    _preparedGl = false;
     if (_startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _startedVideo = false;
 }
 
 // --- geometry -------------------------------------------------------------------------
