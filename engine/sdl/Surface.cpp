@@ -175,8 +175,9 @@ bool Surface::openWindow(const std::string& title) {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
 #ifdef __EMSCRIPTEN__
     // The page asks for the canvas in device pixels already; SDL's high-DPI flag would
-    // multiply it by the device pixel ratio a second time.
-    flags = SDL_WINDOW_SHOWN;
+    // multiply it by the device pixel ratio a second time. The renderer is always WebGL: a
+    // window made without the GL flag would be made again for it, canvas size and all.
+    flags = SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL;
 #else
     // Hidden until the first frame is drawn, so the first thing on screen is that frame.
     flags |= SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
