@@ -199,6 +199,11 @@ bool Surface::openWindow(const std::string& title) {
     _windowed[2] = w;
     _windowed[3] = h;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The renderer SDL picks first is a GL one: a window made without the GL flag is made
+    // again for it (a second X window, and its mapping). Only a software renderer asked for
+    // by name does without.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (!driver || SDL_strcasecmp(driver, "software") != 0) flags |= SDL_WINDOW_OPENGL;
 #endif
     const char* shown = o.windowTitle.empty() ? title.c_str() : o.windowTitle.c_str();
     _window = SDL_CreateWindow(shown, x, y, w, h, flags);
@@ -206,6 +211,13 @@ bool Surface::openWindow(const std::string& title) {
         SDL_GL_ResetAttributes(); // a visual with those bits may not exist; take any
         _window = SDL_CreateWindow(shown, x, y, w, h, flags);
     }
+#ifndef __EMSCRIPTEN__
+    if (!_window && (flags & SDL_WINDOW_OPENGL)) {
+        // No GL on this display: the software renderer draws into a plain window.
+        ENG_LOG(kTag, "no GL window (%s); drawing in software", SDL_GetError());
+        _window = SDL_CreateWindow(shown, x, y, w, h, flags & ~SDL_WINDOW_OPENGL);
+    }
+#endif
     if (!_window) return false;
 #ifndef __EMSCRIPTEN__
     SDL_SetWindowMinimumSize(_window, std::min(w, kMinWindowSide), std::min(h, kMinWindowSide));
