@@ -251,7 +251,7 @@
     // The size in points is the canvas's CSS size; the pixels are the device's.
     arguments: ['--size', start.cssWidth + 'x' + start.cssHeight, '--pixels-per-point', String(start.dpr)]
       .concat(demo ? ['--demo', demo] : []),
-    // The program decodes its own pictures and sounds (libpng, mpg123): the browser would
+    // The program decodes its own pictures and sounds (SDL_image, mpg123): the browser would
     // otherwise decode every one of them again, and hold the program back until it had.
     noImageDecoding: true,
     noAudioDecoding: true,
