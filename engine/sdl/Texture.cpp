@@ -38,6 +38,15 @@ SDL_Surface* toRgba(SDL_Surface* surface) {
     return converted;
 }
 
+// Whether every alpha byte of an RGBA32 surface is 255.
+bool allOpaque(const SDL_Surface* rgba) {
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels);
+    uint8_t all = 0xff;
+    for (int y = 0; y < rgba->h; ++y, row += rgba->pitch)
+        for (int x = 0; x < rgba->w; ++x) all &= row[4 * x + 3];
+    return all == 0xff;
+}
+
 #ifndef __EMSCRIPTEN__ // the page links SDL_image statically
 // A PNG, as most pictures are, decodes through libpng itself, so that SDL_image (opened when
 // first needed, with the JPEG, TIFF and WebP codecs it brings) serves only the other formats.
@@ -75,6 +84,7 @@ Texture* Texture::createWithSurface(SDL_Surface* surface) {
     t->_surface = surface;
     t->_width = surface->w;
     t->_height = surface->h;
+    t->_opaque = allOpaque(surface);
     liveTextures().insert(t);
     t->autorelease();
     return t;
@@ -153,6 +163,7 @@ bool Texture::updateWithSurface(SDL_Surface* surface) {
     _surface = surface;
     _width = surface->w;
     _height = surface->h;
+    _opaque = allOpaque(surface);
     return true;
 }
 

@@ -35,6 +35,10 @@ public:
     bool updateWithSurface(SDL_Surface* surface);
     const SDL_Surface* getSurface() const { return _surface; }
 
+    // Every pixel fully opaque: drawn at full opacity, the picture is copied rather than
+    // blended (the same pixels, without the software renderer's blending pass).
+    bool isOpaque() const { return _opaque; }
+
     // Bilinear sampling (default) or nearest texel, for pixel art.
     void setLinearFilter(bool linear);
     bool isLinearFilter() const { return _linear; }
@@ -57,6 +61,7 @@ private:
     SDL_Renderer* _uploadedFor = nullptr;
     int _width = 0, _height = 0;
     bool _linear = true;
+    bool _opaque = false;
 };
 
 } // namespace eng

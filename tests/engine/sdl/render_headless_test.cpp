@@ -204,4 +204,87 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
     SDL_FreeSurface(rgba);
 }
 
+// A picture whose pixels vary everywhere (so bilinear sampling shows), fully opaque; `clearPixel`
+// makes one pixel transparent.
+SDL_Surface* patterned(int w, int h, int clearX = -1, int clearY = -1) {
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(pic->pixels) + y * pic->pitch;
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = row + 4 * x;
+            p[0] = uint8_t(x * 37 + y * 11);
+            p[1] = uint8_t(x * 5 + y * 53);
+            p[2] = uint8_t((x ^ y) * 29);
+            p[3] = x == clearX && y == clearY ? 0 : 255;
+        }
+    }
+    return pic;
+}
+
+TEST(TextureOpacity, OnlyAPictureWithNoTranslucentPixelIsOpaque) {
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 10, 20, 30));
+    SDL_Surface* halfAlpha = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(halfAlpha, nullptr, SDL_MapRGBA(halfAlpha->format, 255, 255, 255, 254));
+    struct Case {
+        SDL_Surface* surface;
+        bool opaque;
+        const char* what;
+    } cases[] = {
+        {patterned(7, 5), true, "every alpha 255"},
+        {patterned(7, 5, 6, 4), false, "the last pixel transparent"},
+        {patterned(7, 5, 0, 0), false, "the first pixel transparent"},
+        {halfAlpha, false, "every alpha 254"},
+        {rgb, true, "no alpha channel"},
+    };
+    for (const Case& c : cases) {
+        eng::Texture* t = eng::Texture::createWithSurface(c.surface);
+        ASSERT_NE(t, nullptr) << c.what;
+        EXPECT_EQ(t->isOpaque(), c.opaque) << c.what;
+        // New pixels decide again.
+        ASSERT_TRUE(t->updateWithSurface(patterned(3, 3, c.opaque ? 1 : -1, 1)));
+        EXPECT_EQ(t->isOpaque(), !c.opaque) << c.what << ", updated";
+    }
+    eng::AutoreleasePool::getInstance()->drain();
+}
+
+TEST_F(RenderTest, ScaledOpaquePictureLooksExactlyAsBlendingItWould) {
+    openSurface(200, 100);
+    eng::Scene* scene = runScene(eng::Color4B(40, 80, 120, 255));
+    // The same pixels twice; the second picture has one transparent pixel outside the part
+    // drawn, so it is blended and the first is copied.
+    const eng::Rect part(0, 0, 30, 20);
+    eng::Texture* copied = eng::Texture::createWithSurface(patterned(30, 40));
+    eng::Texture* blended = eng::Texture::createWithSurface(patterned(30, 40, 29, 39));
+    ASSERT_TRUE(copied->isOpaque());
+    ASSERT_FALSE(blended->isOpaque());
+    eng::Sprite* left = eng::Sprite::createWithTexture(copied, part);
+    eng::Sprite* right = eng::Sprite::createWithTexture(blended, part);
+    left->setPosition(50, 50);
+    right->setPosition(150, 50); // 100 pixels on: the same sampling
+    for (eng::Sprite* s : {left, right}) {
+        s->setScaleX(2.25f);
+        s->setScaleY(1.7f);
+        s->setColor({255, 200, 100}); // tinted as well
+        scene->addChild(s);
+    }
+    drawFrame();
+    int differing = 0, painted = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const Rgba a = at(x, y), b = at(x + 100, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ++differing;
+            if (!nbtest::near(a, {40, 80, 120, 255}, 0)) ++painted;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(painted, 60 * 30) << "the pictures were not drawn";
+    // At half opacity the opaque picture blends over the background like any other.
+    left->setOpacity(128);
+    right->setOpacity(128);
+    drawFrame();
+    EXPECT_TRUE(nbtest::near(at(50, 50), at(150, 50), 0)) << at(50, 50) << " vs " << at(150, 50);
+    EXPECT_FALSE(nbtest::near(at(50, 50), {40, 80, 120, 255}, 3)) << "nothing drawn at half opacity";
+}
+
 } // namespace
