@@ -33,6 +33,18 @@ protected:
         scene->addChild(s);
         return s;
     }
+    // Whether the frame's bottom-left `pic->w` x `pic->h` pixels are exactly those of `pic`.
+    bool framesPicture(const SDL_Surface* pic) const {
+        for (int y = 0; y < pic->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(pic->pixels) + y * pic->pitch;
+            for (int x = 0; x < pic->w; ++x) {
+                const Rgba p = at(x, height - pic->h + y);
+                const uint8_t* q = row + 4 * x;
+                if (p.r != q[0] || p.g != q[1] || p.b != q[2] || p.a != q[3]) return false;
+            }
+        }
+        return true;
+    }
 };
 
 TEST_F(RenderTest, RotatedTintedSpriteCoversADiamondOverTheColourLayer) {
@@ -285,6 +297,46 @@ TEST_F(RenderTest, ScaledOpaquePictureLooksExactlyAsBlendingItWould) {
     drawFrame();
     EXPECT_TRUE(nbtest::near(at(50, 50), at(150, 50), 0)) << at(50, 50) << " vs " << at(150, 50);
     EXPECT_FALSE(nbtest::near(at(50, 50), {40, 80, 120, 255}, 3)) << "nothing drawn at half opacity";
+}
+
+TEST_F(RenderTest, PngFileDrawsItsPixelsOnTheRendererAndOnTheNextOne) {
+    const std::string file = nbtest::scratchDir() + "/picture.png";
+    SDL_Surface* pic = patterned(24, 16);
+    ASSERT_EQ(IMG_SavePNG(pic, file.c_str()), 0) << IMG_GetError();
+    // A software renderer takes the decoded pixels straight into its texture; a renderer that
+    // comes after gets them decoded again, into its texture or the picture's own pixels.
+    struct Case {
+        bool intoFirst, intoNext;
+        const char* what;
+    } cases[] = {
+        {true, true, "into both renderers' textures"},
+        {true, false, "into the first renderer's texture, then the picture's own pixels"},
+        {false, false, "the picture's own pixels throughout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openSurface(60, 40);
+        if (!c.intoFirst) eng::Texture::useRenderer(nullptr);
+        eng::Texture* texture = eng::Texture::createWithFile(file);
+        ASSERT_NE(texture, nullptr);
+        texture->retain(); // outlives the surface
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                nbtest::releaseEngine(surface);
+                openSurface(60, 40);
+                if (!c.intoNext) eng::Texture::useRenderer(nullptr);
+            }
+            eng::Scene* scene = runScene(eng::Color4B(0, 0, 0, 255));
+            eng::Sprite* sprite = eng::Sprite::createWithTexture(texture);
+            sprite->setPosition(12, 8); // the bottom-left 24 x 16 pixels, one texel each
+            scene->addChild(sprite);
+            drawFrame();
+            EXPECT_TRUE(framesPicture(pic)) << (round ? "on the next renderer" : "on the first renderer");
+        }
+        texture->release();
+        nbtest::releaseEngine(surface);
+    }
+    SDL_FreeSurface(pic);
 }
 
 } // namespace
