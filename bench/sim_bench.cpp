@@ -2,9 +2,9 @@
 //   - RulesBoard vs PlainRules: committed moves per second of the rules board (and its
 //     player) against the plain reference (bench/PlainRules.h), the same seeded games, one
 //     thread. Pin it: taskset -c 2 build/rel/sim_bench --benchmark_filter='Board|Plain'
-//   - RulesOnThreads/N vs RulesOnOneThread/N: the same batch of games on N threads and on
-//     one; the time ratio is 1 / the speed-up. Give it N cores:
-//     taskset -c 0-7 build/rel/sim_bench --benchmark_filter='OnThreads|OneThread' 
+//   - RulesOnThreads/N: the same batch of games on one thread and on N, alternating; its
+//     "per_thread" counter is the speed-up divided by N. Give it N cores:
+//     taskset -c 0-7 build/rel/sim_bench --benchmark_filter=OnThreads
 //   - RulesBoard/expectimax/D: moves per second at look-ahead D, beside greedy on the rules
 //     board; ExpectimaxStrength: its median score at depth 2 against greedy's, same games.
 // The real board's moves per second are in rules_bench.
@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -67,26 +68,42 @@ void BM_PlainRules(benchmark::State& state, nbbench::PlainRules::Policy policy) 
     playMoves(state, games);
 }
 
-// A batch of whole games through the simulator's runner.
-void runBatch(benchmark::State& state, int threads) {
+// A batch of whole games through the simulator's runner, timed.
+double runBatch(nbsim::Settings s, long& moves) {
+    std::vector<nbsim::GameResult> results;
+    std::vector<double> seconds;
+    const auto start = std::chrono::steady_clock::now();
+    nbsim::runGames(s, results, seconds, nullptr);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const nbsim::GameResult& r : results)
+        moves += r.moves;
+    return elapsed;
+}
+
+// Each iteration plays one batch on one thread and the same batch on N, back to back, so
+// both see the machine in the same state; the time is the N threads'. "per_thread" is the
+// speed-up over all iterations divided by N (the goal is at least 0.8).
+void BM_RulesOnThreads(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
     nbsim::Settings s;
     s.policies = {KoPlayPolicy::Greedy};
-    s.threads = threads;
-    s.games = 512 * state.range(0);
-    long moves = 0;
+    s.games = 2048 * threads;
+    long moves = 0, movesAlone = 0;
+    double alone = 0, together = 0;
     for (auto _ : state) {
-        std::vector<nbsim::GameResult> results;
-        std::vector<double> seconds;
-        nbsim::runGames(s, results, seconds, nullptr);
-        for (const nbsim::GameResult& r : results)
-            moves += r.moves;
-        ++s.seed; // other games each time, the same ones for both cases
+        s.threads = 1;
+        alone += runBatch(s, movesAlone);
+        s.threads = threads;
+        const double t = runBatch(s, moves);
+        together += t;
+        state.SetIterationTime(t);
+        ++s.seed; // other games each time
     }
+    if (moves != movesAlone) state.SkipWithError("the threads played other games than one thread");
     state.SetItemsProcessed(moves);
     state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+    state.counters["per_thread"] = together > 0 ? alone / together / threads : 0;
 }
-void BM_RulesOnThreads(benchmark::State& state) { runBatch(state, static_cast<int>(state.range(0))); }
-void BM_RulesOnOneThread(benchmark::State& state) { runBatch(state, 1); }
 
 // Not a speed: the median final score of expectimax at depth 2 against greedy's, over the
 // same seeded games (the goal is at least 5 times). In counters; the time is the games'.
@@ -143,14 +160,12 @@ BENCHMARK_CAPTURE(BM_RulesBoard, greedy, KoPlayPolicy::Greedy)->Arg(1)->Arg(2)->
 BENCHMARK_CAPTURE(BM_PlainRules, greedy, nbbench::PlainRules::Greedy)->Arg(1)->Repetitions(5);
 BENCHMARK_CAPTURE(BM_RulesBoard, expectimax, KoPlayPolicy::Expectimax)->Arg(1)->Arg(2)->Arg(3)->Repetitions(5);
 BENCHMARK(BM_ExpectimaxStrength)->Arg(101)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_RulesOnThreads)->Arg(2)->Arg(4)->Arg(8)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RulesOnOneThread)->Arg(2)->Arg(4)->Arg(8)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RulesOnThreads)->Arg(2)->Arg(4)->Arg(8)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!sameGames()) return 1;
     return nbbench::runWithRatios(argc, argv,
                                   {{"BM_RulesBoard/random", "BM_PlainRules/random"},
                                    {"BM_RulesBoard/greedy", "BM_PlainRules/greedy"},
-                                   {"BM_RulesBoard/expectimax", "BM_RulesBoard/greedy"},
-                                   {"BM_RulesOnThreads", "BM_RulesOnOneThread"}});
+                                   {"BM_RulesBoard/expectimax", "BM_RulesBoard/greedy"}});
 }

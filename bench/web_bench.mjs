@@ -5,7 +5,7 @@
 //   cold start    - navigation start to the first frame, 4x CPU slowdown on a 9 Mbps / 60 ms
 //                   link, median of N fresh profiles, against 1.5 s
 //   second visit  - the same, a page opened again once the offline copy is kept (online and
-//                   with no server at all), and online with no slowdown, median of N, 0.3 s
+//                   with no server at all), and both with no slowdown, median of N, 0.3 s
 //   frame time    - engine steps and frame intervals while the game's tiles move (arrow keys
 //                   on a new board), longest, median and 99th percentile, 16.7 ms
 // With BASELINE_DIR (an earlier page's folder, such as main's build/web), the cold start and
@@ -77,7 +77,8 @@ async function firstFrameMs(page, url) {
   return page.evaluate(() => Module.firstFrameMs);
 }
 
-const firstVisitBytes = [], cold = [], secondOnline = [], secondFast = [], secondOffline = [], requestsSeen = [];
+const firstVisitBytes = [], cold = [], secondOnline = [], secondFast = [], secondOffline = [], secondOfflineFast = [],
+  requestsSeen = [];
 let frameTimes = { intervals: [], steps: [] };
 // The baseline's files with gzip -9 and brotli copies beside them, as ours are published.
 function compressedCopy(from) {
@@ -182,6 +183,10 @@ for (let i = 0; i < loads; ++i) {
     await offline.setOfflineMode(true);
     secondOffline.push(await firstFrameMs(offline, server.url));
     await offline.close();
+    const offlineFast = await newPage(chromium.browser); // no server, no slowdown
+    await offlineFast.setOfflineMode(true);
+    secondOfflineFast.push(await firstFrameMs(offlineFast, server.url));
+    await offlineFast.close();
   } finally {
     await chromium.close();
     if (!serverStopped) await server.stop();
@@ -209,6 +214,7 @@ row(`cold start to first frame, 4x CPU, 9 Mbps`, median(cold), 1500, 'ms');
 row(`second visit, online, same slowdown`, median(secondOnline), 300, 'ms');
 row(`second visit, offline, same slowdown`, median(secondOffline), 300, 'ms');
 row(`second visit, online, no slowdown`, median(secondFast), 300, 'ms');
+row(`second visit, offline, no slowdown`, median(secondOfflineFast), 300, 'ms');
 const p99 = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length * 0.99)];
 row('engine step, longest of 600 frames', Math.max(...frameTimes.steps), 16.7, 'ms');
 row('engine step, median', median(frameTimes.steps), 16.7, 'ms');
@@ -217,7 +223,7 @@ row('frame interval, longest', Math.max(...frameTimes.intervals), 16.7, 'ms');
 row('frame interval, median', median(frameTimes.intervals), 16.7, 'ms');
 row('frame interval, 99th percentile', p99(frameTimes.intervals), 16.7, 'ms');
 console.log(`intervals over 20 ms: ${frameTimes.intervals.filter((t) => t > 20).length} of ${frameTimes.intervals.length}`);
-console.log(`cold starts: ${cold.map((t) => t.toFixed(0)).join(' ')} ms; second visits online ${secondOnline.map((t) => t.toFixed(0)).join(' ')}, offline ${secondOffline.map((t) => t.toFixed(0)).join(' ')}, no slowdown ${secondFast.map((t) => t.toFixed(0)).join(' ')} ms`);
+console.log(`cold starts: ${cold.map((t) => t.toFixed(0)).join(' ')} ms; second visits online ${secondOnline.map((t) => t.toFixed(0)).join(' ')}, offline ${secondOffline.map((t) => t.toFixed(0)).join(' ')}, no slowdown online ${secondFast.map((t) => t.toFixed(0)).join(' ')}, offline ${secondOfflineFast.map((t) => t.toFixed(0)).join(' ')} ms`);
 console.log(`first-visit bytes: ${firstVisitBytes.map((b) => (b / 1e6).toFixed(3)).join(' ')} MB`);
 if (baselineCopy) {
   fs.rmSync(baselineCopy, { recursive: true, force: true });

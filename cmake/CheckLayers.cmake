@@ -25,12 +25,14 @@ set(nb_app_base            ${allowed_game/screens} demo host)
 set(allowed_app/launcher   ${nb_app_base} app/launcher)
 set(allowed_app/desktop    ${nb_app_base} app/desktop)
 set(allowed_app/web        ${nb_app_base} app/web)
+# The Java host's start program opens the library at run time and includes none of it.
+set(allowed_app/hoststart  app/hoststart)
 
 set(rooms engine/core engine/actions engine/events engine/sdl platform core messaging host
-          widgets ui game/rules game/screens demo app/launcher app/desktop app/web)
+          widgets ui game/rules game/screens demo app/launcher app/desktop app/web app/hoststart)
 # Where an include may land: the rooms, and the folders no room may include.
 set(destinations engine/core engine/actions engine/events engine/sdl game/rules game/screens
-                 app/launcher app/desktop app/web platform core messaging host widgets ui demo
+                 app/launcher app/desktop app/web app/hoststart platform core messaging host widgets ui demo
                  app hostapp tests tools bench fuzz)
 
 set(failures "")

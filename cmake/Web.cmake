@@ -93,8 +93,12 @@ function(nb_web_package name)
   list(APPEND nb_web_packages ${CMAKE_BINARY_DIR}/${name}.data ${CMAKE_BINARY_DIR}/${name}.js)
   set(nb_web_packages ${nb_web_packages} PARENT_SCOPE)
 endfunction()
+# The music is an eighth of a first visit and is not heard before the player's first touch:
+# the page fetches it once the game is on screen (web/page.js names it for the engine).
+set(nb_web_late_music bg_timeschange.mp3)
 nb_web_package(assets-core --preload ${NB_WEB_ASSET_DIR}@/assets
-               --exclude "*/images-small" "*/images-medium" "*/demo_font*")
+               --exclude "*/images-small" "*/images-medium" "*/demo_font*" "*/${nb_web_late_music}")
+nb_web_package(assets-music --preload ${NB_WEB_ASSET_DIR}/${nb_web_late_music}@/assets/${nb_web_late_music})
 nb_web_package(images-small --preload ${NB_WEB_ASSET_DIR}/images-small@/assets/images-small)
 nb_web_package(images-medium --preload ${NB_WEB_ASSET_DIR}/images-medium@/assets/images-medium)
 file(GLOB nb_web_demo_font ${NB_WEB_ASSET_DIR}/demo_font*)

@@ -17,7 +17,7 @@ set(ENV{NUMBROOK_DATA_DIR} ${WORK}/data)
 execute_process(
   COMMAND sh -c "exec 3<\"$1\" && shift && exec \"$@\"" sh ${JAR}
           ${JAVA} -Xshare:auto -XX:ArchiveClassesAtExit=${OUT} -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:-UsePerfData
-          --add-opens java.desktop/sun.awt.X11=ALL-UNNAMED -Djava.library.path=${LIBDIR}
+          -Djava.library.path=${LIBDIR}
           -Dnumbrook.exitThroughJvm=true -cp /proc/self/fd/3 com.brellix.corvane.desktop.Launcher
           --headless --frames 60 --size 360x640
   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 120)

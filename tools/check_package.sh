@@ -150,16 +150,19 @@ mkdir -p "$fake"
 printf '#!/bin/sh\necho "fake java ran"\nexit 3\n' > "$fake/java"
 chmod +x "$fake/java"
 
-# No resource folder is named: the installed programs must find their own. The JVM prints
-# its properties, so the log shows which Java ran the game.
+# No resource folder is named: the installed programs must find their own. The JVM logs its
+# boot class path (in its Java home), so the log shows which Java ran the game; the options
+# reach it through the environment, as the host's start program creates the JVM itself.
 # It also lists where its classes came from: the installed class-data archive, when the build
 # made one (sanitizer builds do not).
+[ -x "$prefix/lib/numbrook/numbrook-host-start" ] || fail "the package lacks the host's start program"
 classes="$work/installed-host-classes.log"
+paths="$work/installed-host-paths.log"
 log="$(run installed-host "${java_env[@]}" PATH="$fake:$PATH" \
-       JDK_JAVA_OPTIONS="-XshowSettings:properties -Xlog:class+load:file=$classes" \
+       JAVA_TOOL_OPTIONS="-Xlog:class+path=info:file=$paths -Xlog:class+load:file=$classes" \
        "$prefix/bin/$exec_name")" || { echo "$log"; fail "the installed program did not run"; }
-grep -v '^    ' <<< "$log" || true
-grep -qxF "    java.home = $jvm" <<< "$log" || fail "the installed program did not run on $jvm"
+echo "$log"
+grep -qF "bootstrap loader class path=$jvm/lib/modules" "$paths" || fail "the installed program did not run on $jvm"
 if [ -f "$build/numbrook-host.jsa" ]; then
   [ -f "$prefix/lib/numbrook/numbrook-host.jsa" ] || fail "the package lacks the host's class-data archive"
   grep -q "com.brellix.corvane.desktop.Launcher source: shared objects file (top)" "$classes" \

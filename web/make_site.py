@@ -18,10 +18,11 @@ import sys
 
 # Built files the page loads, by their plain names.
 PROGRAM = ['page.js', 'numbrook.js', 'numbrook.wasm']
-PACKAGES = ['assets-core', 'images-small', 'images-medium', 'assets-demo']
-# Fetched on every start, whatever the screen: the worker keeps them at once. The image
-# packages and the demos' font are kept once a page has asked for them.
-ALWAYS = PROGRAM + ['assets-core.js', 'assets-core.data']
+PACKAGES = ['assets-core', 'assets-music', 'images-small', 'images-medium', 'assets-demo']
+# Fetched on every start, whatever the screen (the music once the game is on screen): the
+# worker keeps them at once. The image packages and the demos' font are kept once a page
+# has asked for them.
+ALWAYS = PROGRAM + ['assets-core.js', 'assets-core.data', 'assets-music.js', 'assets-music.data']
 # Icons: (file, size, maskable). A maskable icon keeps its drawing inside the middle 80 %.
 ICONS = [('icon-32.png', 32, False), ('apple-touch-icon.png', 180, False),
          ('icon-192.png', 192, False), ('icon-512.png', 512, False),

@@ -251,6 +251,12 @@
     // The size in points is the canvas's CSS size; the pixels are the device's.
     arguments: ['--size', start.cssWidth + 'x' + start.cssHeight, '--pixels-per-point', String(start.dpr)]
       .concat(demo ? ['--demo', demo] : []),
+    // The program decodes its own pictures and sounds (libpng, mpg123): the browser would
+    // otherwise decode every one of them again, and hold the program back until it had.
+    noImageDecoding: true,
+    noAudioDecoding: true,
+    // The music comes in a package of its own after the first frame (cmake/Web.cmake).
+    numbrookLateMusic: ['bg_timeschange.mp3'],
     frames: 0,
     firstFrameMs: null,
     locateFile: (name) => fileName(name),
@@ -271,7 +277,9 @@
         if (size !== start) Module._nbPageResize(size.pixelWidth, size.pixelHeight);
         // The keys play at once; the focus ring waits for the keyboard's own navigation.
         canvas.focus({ focusVisible: false });
-        keepOffline();
+        // The offline copy once the music is in: the worker then finds every file in the
+        // browser's cache rather than downloading one a second time.
+        loadLateFiles().then(keepOffline);
       }
     },
     setStatus(text) {
@@ -339,6 +347,10 @@
   // program, it turns on every extension but the debugging ones.
   function prepareWebGL() {
     try {
+      // The drawing buffer at the size the program's window takes (its --size times the
+      // pixels per point), so that it is made once rather than made and then resized.
+      canvas.width = Math.round(start.cssWidth * start.dpr);
+      canvas.height = Math.round(start.cssHeight * start.dpr);
       const gl = canvas.getContext('webgl', { alpha: true, depth: true, stencil: true, antialias: false,
                                              premultipliedAlpha: true, preserveDrawingBuffer: false });
       if (!gl) return;
@@ -432,6 +444,30 @@
       }
       startGame();
       return holdLock();
+    });
+  }
+
+  // The package fetched after the start: its loader runs once the program does, and the run
+  // dependencies it holds drop to none when its files are in place. The engine is told even
+  // when the fetch failed, so that it says once what is missing.
+  function loadLateFiles() {
+    return new Promise((resolve) => {
+      let done = false;
+      const arrived = () => {
+        if (done) return;
+        done = true;
+        Module.monitorRunDependencies = null;
+        if (Module.numbrookRunning) Module._nbPageLateFilesArrived();
+        resolve();
+      };
+      Module.monitorRunDependencies = (left) => { if (left === 0) arrived(); };
+      // The loader throws from its request's handler when the data cannot be had.
+      window.addEventListener('error', (e) => { if (String(e.message).includes('assets-music')) arrived(); });
+      setTimeout(arrived, 30000);
+      const s = document.createElement('script');
+      s.src = fileName('assets-music.js');
+      s.onerror = arrived;
+      document.body.appendChild(s);
     });
   }
 

@@ -1,7 +1,7 @@
 // The native methods of the Java desktop host's engine bridge
 // (com.brellix.corvane.desktop.Engine), the desktop host's native half at the top of the tree: the run entry, the engine thread's queue, the quit
-// path, the signals at the JVM's shutdown, the window and its place, the writable folder, the log, and the
-// count of the host's dialogs.
+// path, the signals at the JVM's shutdown, the window and its place, AWT's window class, the writable
+// folder, the log, the count of the host's dialogs, and the display started ahead for the start program.
 // Depends on: jni.h, the generated header of hostapp/, engine Director, FileUtils, Surface,
 // runApplication, JniHelper; demo/DemoCommandLine.h; the game's KoAppDelegate (the default
 // application); host/ZrJniHelper.h, ZoPlatformLog.h;
@@ -17,6 +17,7 @@
 #include "engine/core/JniHelper.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/sdl/PreparedDisplay.h"
 #include "engine/sdl/RunApplication.h"
 #include "engine/sdl/Surface.h"
 #include "game/screens/KoAppDelegate.h"
@@ -194,6 +195,16 @@ int run(JNIEnv* env, jobjectArray args) {
 
 extern "C" {
 
+// For the host's start program (app/hoststart/): the display starts on its main thread while
+// its other thread starts the JVM, before the library is loaded through the JVM. Not a JNI
+// method; the run entry below takes the display over.
+JNIEXPORT void zoDesktopPrepareDisplay() {
+    guarded("prepareDisplay", [] {
+        eng::prepareDisplay();
+        return 0;
+    }, 0);
+}
+
 JNIEXPORT jint JNICALL Java_com_brellix_corvane_desktop_Engine_run(JNIEnv* env, jclass, jobjectArray args) {
     return guarded("run", [&] { return run(env, args); }, 1);
 }
@@ -309,6 +320,20 @@ JNIEXPORT jboolean JNICALL Java_com_brellix_corvane_desktop_Engine_makeDialogOfG
     }
     awt.FreeDrawingSurface(surface);
     return done ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_brellix_corvane_desktop_Engine_setToolkitClassName(JNIEnv* env, jclass,
+                                                                                      jclass toolkit,
+                                                                                      jstring name) {
+    // NOTE: JNI reaches the private field with no module opened to the host.
+    if (!toolkit) return JNI_FALSE;
+    jfieldID field = env->GetStaticFieldID(toolkit, "awtAppClassName", "Ljava/lang/String;");
+    if (!field) {
+        env->ExceptionClear(); // NoSuchFieldError: the caller logs
+        return JNI_FALSE;
+    }
+    env->SetStaticObjectField(toolkit, field, name);
+    return JNI_TRUE;
 }
 
 JNIEXPORT jstring JNICALL Java_com_brellix_corvane_desktop_Engine_writablePath(JNIEnv* env, jclass) {

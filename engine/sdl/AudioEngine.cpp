@@ -356,6 +356,17 @@ bool AudioEngine::preloadBackgroundMusic(const std::string& file) {
 
 bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     std::string path = musicPathFor(file);
+    _musicWaitingFor.clear();
+    if (_musicComingLater.count(file) && !fileReadable(path)) {
+        if (_open) Mix_HaltChannel(kMusicChannel);
+        _music = nullptr; // the previous music stays loaded for its next play
+        _musicPath = path;
+        _musicLoops = loop;
+        _musicWaitingFor = file;
+        _musicState = MusicState::Playing;
+        ENG_LOG(kTag, "music '%s' is still coming; it starts when it arrives", file.c_str());
+        return true;
+    }
     if (!ensureOpen()) {
         if (!fileReadable(path)) {
             ENG_WARN(kTag, "cannot load music '%s': no such file", path.c_str());
@@ -388,6 +399,7 @@ bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
     _musicState = MusicState::Stopped;
+    _musicWaitingFor.clear();
     if (!_open) return;
     Mix_HaltChannel(kMusicChannel);
     if (releaseData && _music) {
@@ -424,9 +436,22 @@ void AudioEngine::rewindBackgroundMusic() {
     }
 }
 
+void AudioEngine::expectMusicLater(const std::string& file) { _musicComingLater.insert(file); }
+
+void AudioEngine::lateFilesArrived() {
+    _musicComingLater.clear();
+    if (_musicWaitingFor.empty()) return;
+    const std::string file = _musicWaitingFor;
+    const bool paused = _musicState == MusicState::Paused;
+    ENG_LOG(kTag, "music '%s' arrived", file.c_str());
+    if (!playBackgroundMusic(file, _musicLoops) || !paused) return;
+    _musicState = MusicState::Paused;
+    if (_open) Mix_Pause(kMusicChannel);
+}
+
 bool AudioEngine::isBackgroundMusicPlaying() const {
     if (_musicState != MusicState::Playing) return false;
-    if (!_open) return true;
+    if (!_open || !_musicWaitingFor.empty()) return true;
     // A music played once ends by itself.
     return Mix_Playing(kMusicChannel) != 0 && Mix_Paused(kMusicChannel) == 0;
 }

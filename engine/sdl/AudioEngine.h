@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,17 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     void rewindBackgroundMusic();
-    // False while paused or stopped.
+    // False while paused or stopped; true for a music still coming.
     bool isBackgroundMusicPlaying() const;
     float getBackgroundMusicVolume() const { return _musicVolume; }
     void setBackgroundMusicVolume(float volume);
+
+    // A music file the host delivers after the start (the page fetches it once the game is
+    // on screen). Played before it has come, it is wanted but silent, with no warning, and
+    // starts from its beginning once the host says its files have arrived (still paused if it
+    // was paused meanwhile; not at all if it was stopped or another music was asked for).
+    void expectMusicLater(const std::string& file);
+    void lateFilesArrived();
 
     // Both effects and music, for the application going to the background and back;
     // resumeAll resumes only what pauseAll paused.
@@ -93,6 +101,8 @@ private:
     Mix_Chunk* _music = nullptr;
     MusicState _musicState = MusicState::Stopped;
     bool _musicLoops = true;
+    std::set<std::string> _musicComingLater; // file names, as given to playBackgroundMusic
+    std::string _musicWaitingFor;            // the file wanted before it came
     std::vector<int> _pausedByAll;
     bool _musicPausedByAll = false;
     // Keeps the mix of overlapping sounds under full scale; the audio thread's, once open.

@@ -11,6 +11,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/sdl/FontCache.h"
 #include "engine/sdl/LabelBMFont.h"
+#include "engine/sdl/PreparedDisplay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/sdl/SpriteFrameCache.h"
@@ -84,6 +85,9 @@ void shutDown(Director* d) {
     AudioEngine::end();
     delete surface;
     AutoreleasePool::getInstance()->drain();
+    // A display prepared ahead that no window took (the launch failed first) ends here too,
+    // once its preparation is over.
+    takePreparedDisplay();
     SDL_Quit();
 }
 

@@ -2,6 +2,7 @@
 // Depends on SDL2, SdlRenderer, Texture, Director, EventDispatcher, Application, Node
 // (scene dirty flag), Log.
 #include "engine/sdl/Surface.h"
+#include "engine/sdl/PreparedDisplay.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -119,6 +120,11 @@ Surface* Surface::create(const std::string& title) {
     const RunOptions& o = runOptions();
     std::unique_ptr<Surface> s(new Surface());
     s->_title = title;
+    // NOTE: before any SDL call: a display started ahead on another thread is finished and
+    // becomes this window's.
+    const PreparedDisplay prepared = takePreparedDisplay();
+    s->_startedVideo = prepared.video;
+    s->_preparedGl = prepared.gl;
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     bool ok = false;
     if (!o.headless) {
@@ -145,8 +151,10 @@ bool Surface::openWindow(const std::string& title) {
     // subsystem starts; the desktop's menu entry names the class. One already set (by the
     // user, or by the Java host's start script) stays, and the environment is not touched.
     if (!o.windowClass.empty()) setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    _startedVideo = true;
+    if (!_startedVideo) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        _startedVideo = true;
+    }
     const float ppp = pixelsPerPoint();
     int w = std::max(1, int(std::lround(o.width * ppp)));
     int h = std::max(1, int(std::lround(o.height * ppp)));
@@ -167,8 +175,9 @@ bool Surface::openWindow(const std::string& title) {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
 #ifdef __EMSCRIPTEN__
     // The page asks for the canvas in device pixels already; SDL's high-DPI flag would
-    // multiply it by the device pixel ratio a second time.
-    flags = SDL_WINDOW_SHOWN;
+    // multiply it by the device pixel ratio a second time. The renderer is always WebGL: a
+    // window made without the GL flag would be made again for it, canvas size and all.
+    flags = SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL;
 #else
     // Hidden until the first frame is drawn, so the first thing on screen is that frame.
     flags |= SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
@@ -190,6 +199,11 @@ bool Surface::openWindow(const std::string& title) {
     _windowed[2] = w;
     _windowed[3] = h;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The renderer SDL picks first is a GL one: a window made without the GL flag is made
+    // again for it (a second X window, and its mapping). Only a software renderer asked for
+    // by name does without.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (!driver || SDL_strcasecmp(driver, "software") != 0) flags |= SDL_WINDOW_OPENGL;
 #endif
     const char* shown = o.windowTitle.empty() ? title.c_str() : o.windowTitle.c_str();
     _window = SDL_CreateWindow(shown, x, y, w, h, flags);
@@ -197,6 +211,13 @@ bool Surface::openWindow(const std::string& title) {
         SDL_GL_ResetAttributes(); // a visual with those bits may not exist; take any
         _window = SDL_CreateWindow(shown, x, y, w, h, flags);
     }
+#ifndef __EMSCRIPTEN__
+    if (!_window && (flags & SDL_WINDOW_OPENGL)) {
+        // No GL on this display: the software renderer draws into a plain window.
+        ENG_LOG(kTag, "no GL window (%s); drawing in software", SDL_GetError());
+        _window = SDL_CreateWindow(shown, x, y, w, h, flags & ~SDL_WINDOW_OPENGL);
+    }
+#endif
     if (!_window) return false;
 #ifndef __EMSCRIPTEN__
     SDL_SetWindowMinimumSize(_window, std::min(w, kMinWindowSide), std::min(h, kMinWindowSide));
@@ -259,10 +280,7 @@ bool Surface::openWindow(const std::string& title) {
 
 bool Surface::openHeadless() {
     const RunOptions& o = runOptions();
-    if (_startedVideo) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        _startedVideo = false;
-    }
+    stopVideo();
     // The dummy driver needs no display; events still flow through the SDL queue.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) _startedVideo = true;
@@ -294,7 +312,14 @@ Surface::~Surface() {
     }
     if (_target) SDL_FreeSurface(_target);
     if (_window) SDL_DestroyWindow(_window);
+    stopVideo();
+}
+
+void Surface::stopVideo() {
+    if (_preparedGl) SDL_GL_UnloadLibrary();
+    _preparedGl = false;
     if (_startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _startedVideo = false;
 }
 
 // --- geometry -------------------------------------------------------------------------

@@ -102,6 +102,7 @@ private:
     Surface() = default;
     bool openWindow(const std::string& title);
     bool openHeadless();
+    void stopVideo(); // the video subsystem (and a GL load taken over) released
     void handleEvent(const SDL_Event& event);
     Size sdlWindowSize() const;
     void noteWindowPlacement();
@@ -125,6 +126,7 @@ private:
     std::string _screenshotPath;
     bool _screenshotWritten = false;
     bool _startedVideo = false;
+    bool _preparedGl = false; // a load of SDL's GL library taken over from prepareDisplay
     Size _frame; // fixed at opening; zero: follow the output (headless, the page)
     // The last windowed size and place, kept across full screen.
     int _windowed[4] = {0, 0, 0, 0}; // x, y, w, h

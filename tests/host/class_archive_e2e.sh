@@ -13,25 +13,32 @@ export NB_ASSET_DIR="${NB_ASSET_DIR:-$build/assets}"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$build/numbrook-host.jsa" ] || fail "no class-data archive in $build"
 
-# A java program that records where each class came from.
+# The JVM records where each class came from: through the environment, which reaches the JVM
+# that the host's start program creates as well as a java program.
+export JAVA_TOOL_OPTIONS="-Xlog:class+load:file=$out/classes.log"
+# A java program of our own (NB_JAVA), which the start script runs as it is.
 cat > "$out/java" <<JAVA
 #!/bin/sh
-exec "$java" -Xlog:class+load:file="$out/classes.log" "\$@"
+exec "$java" "\$@"
 JAVA
 chmod +x "$out/java"
-run() { # SCRIPT: one headless frame; its output in $out/run.log
-  NB_JAVA="$out/java" "$1" --headless --frames 1 >"$out/run.log" 2>&1 || { cat "$out/run.log"; fail "$1 failed"; }
+run() { # SCRIPT [JAVA]: one headless frame, through JAVA if named; its output in $out/run.log
+  rm -f "$out/classes.log"
+  NB_JAVA="${2:-}" "$1" --headless --frames 1 >"$out/run.log" 2>&1 || { cat "$out/run.log"; fail "$1 failed"; }
   grep -q "ran 1 frames" "$out/run.log" || { cat "$out/run.log"; fail "$1 ran no frame"; }
 }
 from_archive() { grep -q "com.brellix.corvane.desktop.Launcher source: shared objects file (top)" "$out/classes.log"; }
 
+[ -x "$build/numbrook-host-start" ] || fail "no start program in $build"
 run "$build/numbrook-host"
-from_archive || fail "the host's classes did not come from its archive"
+from_archive || fail "the host's classes did not come from its archive (through the start program)"
+run "$build/numbrook-host" "$out/java"
+from_archive || fail "the host's classes did not come from its archive (through a java program)"
 
 # A copy of the host tree (the script finds the jar and the library beside itself).
 copy="$out/copy"
 mkdir -p "$copy"
-cp "$build/numbrook-host" "$copy/"
+cp "$build/numbrook-host" "$build/numbrook-host-start" "$copy/"
 cp -p "$build/numbrook-host.jar" "$copy/"
 ln -s "$build/libnumbrook.so" "$copy/libnumbrook.so"
 cp "$build/numbrook-host.jsa" "$copy/numbrook-host.jsa"

@@ -3,8 +3,9 @@
 // screen, the more button's About box, a tap on play opens the board, drags and arrow keys
 // move tiles, a hidden tab saves and a reload resumes the same board. No console error is
 // printed. The page's edges, each in a browser of its own: title, loading bar and no-script
-// text, resize and rotation, swipes from the bands, two tabs, installability, offline, no
-// storage, cleared storage, a quiet console, the keyboard focus.
+// text, resize and rotation, swipes from the bands, two tabs, installability, offline, the
+// music fetched after the first frame, no storage, cleared storage, a quiet console, the
+// keyboard focus.
 // Usage: node web/test/web_test.mjs SITE_DIR   (scripts/web --build prints it; CI runs it)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -527,6 +528,35 @@ test('after one visit the game starts and plays offline', { timeout: 90000 }, as
   } finally {
     if (!stopped) await own.stop();
   }
+});
+
+test('the music comes after the first frame, and plays once it has come', { timeout: 60000 }, async () => {
+  await withBrowser(undefined, async ({ page: p, messages }) => {
+    // Held back long enough that the home screen asks for it first.
+    await p.setRequestInterception(true);
+    p.on('request', (r) => {
+      if (/assets-music\.[0-9a-f]+\.data$/.test(r.url())) setTimeout(() => r.continue(), 3000);
+      else r.continue();
+    });
+    await p.goto(server.url + '?log=debug', { waitUntil: 'load' });
+    await waitForFrames(p, 1);
+    await waitForScreenOf(p, 'the home screen', (q) => homeShown(q, 1));
+    await p.waitForFunction(() => Module.FS.analyzePath('/assets/bg_timeschange.mp3').exists, { timeout: 20000 });
+    const { first, asked } = await p.evaluate(() => ({
+      first: Module.firstFrameMs,
+      asked: performance.getEntriesByType('resource').filter((e) => /assets-music\./.test(e.name)).map((e) => e.startTime),
+    }));
+    assert.equal(asked.length, 2, 'the music\'s loader and data, each fetched once');
+    for (const t of asked) assert.ok(t >= first, `fetched after the first frame (${t} ms, first frame ${first} ms)`);
+    const lines = () => messages.map((m) => m.text).filter((t) => t.includes('bg_timeschange'));
+    const end = Date.now() + 10000;
+    while (!lines().some((t) => t.includes('arrived')) && Date.now() < end) await sleep(100);
+    const said = lines();
+    const coming = said.findIndex((t) => t.includes('still coming'));
+    assert.ok(coming >= 0, 'the home screen asked before it came: ' + said.join(' | '));
+    assert.ok(said.findIndex((t) => t.includes('arrived')) > coming, 'and it started when it came: ' + said.join(' | '));
+    assert.ok(!said.some((t) => t.includes('cannot')), 'no missing music: ' + said.join(' | '));
+  });
 });
 
 test('without IndexedDB the game plays, and keeps its flushed values', { timeout: 60000 }, async () => {

@@ -1,6 +1,6 @@
-// The browser's frame loop, storage and visibility. Depends on Director, FileUtils,
-// SettingsStore, Node, Surface, Log, SDL2, emscripten (html5; the storage through
-// web/storage-pre.js).
+// The browser's frame loop, storage and visibility, and the music the page fetches after the
+// start. Depends on Director, FileUtils, SettingsStore, Node, Surface, AudioEngine, Log, SDL2,
+// emscripten (html5; the storage through web/storage-pre.js).
 #include "engine/sdl/web/BrowserLoop.h"
 
 #include "engine/core/Director.h"
@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/sdl/AudioEngine.h"
 #include "engine/sdl/Surface.h"
 
 #include <SDL.h>
@@ -36,6 +37,16 @@ EM_JS(int, nb_browser_storage_loaded, (), { return Module.numbrookStorageLoaded 
 // another tab plays now, or when the site's storage was cleared.
 EM_JS(int, nb_browser_keep_file, (const char* path), {
     return Module.numbrookKeepFile ? Module.numbrookKeepFile(UTF8ToString(path)) : 0;
+});
+
+// The music files the page fetches once the game is on screen (Module.numbrookLateMusic),
+// as one line of names separated by newlines; freed by the caller.
+EM_JS(char*, nb_browser_late_music, (), {
+    const names = (Module.numbrookLateMusic || []).join("\n");
+    const size = lengthBytesUTF8(names) + 1;
+    const text = _malloc(size);
+    stringToUTF8(names, text, size);
+    return text;
 });
 
 bool g_keepFailed = false;
@@ -143,6 +154,9 @@ EMSCRIPTEN_KEEPALIVE void nbPageResize(int width, int height) {
     eng::Node::markSceneDirty();
 }
 
+// The files fetched after the start are in /assets now (or their fetch failed).
+EMSCRIPTEN_KEEPALIVE void nbPageLateFilesArrived() { eng::AudioEngine::getInstance()->lateFilesArrived(); }
+
 EMSCRIPTEN_KEEPALIVE const char* nbPageReadText(const char* key) {
     static std::string value;
     value = key ? eng::SettingsStore::getInstance()->getStringForKey(key) : std::string();
@@ -162,6 +176,15 @@ bool prepareBrowserStorage() {
     const bool loaded = nb_browser_storage_loaded() == 1;
     files->setWritablePath(std::string(kDataDir) + "/");
     SettingsStore::setSyncHook(syncStorage);
+    if (char* late = nb_browser_late_music()) {
+        std::string names(late);
+        std::free(late);
+        for (size_t start = 0; start < names.size();) {
+            const size_t end = std::min(names.find('\n', start), names.size());
+            if (end > start) AudioEngine::getInstance()->expectMusicLater(names.substr(start, end - start));
+            start = end + 1;
+        }
+    }
     if (!loaded) ENG_WARN(kTag, "the saved folder could not be read; starting with an empty one");
     return loaded;
 }

@@ -204,6 +204,53 @@ TEST_F(AudioEngineTest, UnusableDriverFallsBackSilentlyAfterOneLine) {
     EXPECT_EQ(log.count("no audio device"), 1u);
 }
 
+// A music the host delivers after the start: asked for before it came, it is wanted but
+// silent (no warning), and what was done with it meanwhile decides what its arrival does.
+TEST_F(AudioEngineTest, MusicComingLaterStartsOnArrivalAsLeftMeanwhile) {
+    enum class Meanwhile { Nothing, Paused, PausedAndResumed, Stopped, OtherMusic, FetchFailed };
+    for (Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::Paused, Meanwhile::PausedAndResumed,
+                                Meanwhile::Stopped, Meanwhile::OtherMusic, Meanwhile::FetchFailed}) {
+        SCOPED_TRACE(static_cast<int>(meanwhile));
+        eng::AudioEngine::end();
+        audio = eng::AudioEngine::getInstance();
+        const std::string late = dir + "/late" + std::to_string(static_cast<int>(meanwhile)) + ".wav";
+        audio->expectMusicLater(late);
+        nbtest::LogCapture log;
+        ASSERT_TRUE(audio->playBackgroundMusic(late, true));
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+        EXPECT_EQ(log.count("cannot"), 0u);
+        switch (meanwhile) {
+        case Meanwhile::Paused: audio->pauseBackgroundMusic(); break;
+        case Meanwhile::PausedAndResumed:
+            audio->pauseBackgroundMusic();
+            audio->resumeBackgroundMusic();
+            break;
+        case Meanwhile::Stopped: audio->stopBackgroundMusic(); break;
+        case Meanwhile::OtherMusic: ASSERT_TRUE(audio->playBackgroundMusic(tone, true)); break;
+        default: break;
+        }
+        if (meanwhile != Meanwhile::FetchFailed) nbtest::writeToneWav(late, 2.0);
+        audio->lateFilesArrived();
+
+        const bool wanted = meanwhile == Meanwhile::Nothing || meanwhile == Meanwhile::PausedAndResumed;
+        EXPECT_EQ(audio->isBackgroundMusicPlaying(), wanted || meanwhile == Meanwhile::OtherMusic);
+        if (wanted || meanwhile == Meanwhile::Paused) {
+            ASSERT_TRUE(audio->hasDevice());
+            EXPECT_NE(Mix_Playing(0), 0);
+            EXPECT_EQ(Mix_Paused(0) != 0, meanwhile == Meanwhile::Paused);
+        }
+        if (meanwhile == Meanwhile::Paused) {
+            audio->resumeBackgroundMusic();
+            EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+        }
+        // The file never came: said once, as for any missing music.
+        EXPECT_EQ(log.count("cannot load"), meanwhile == Meanwhile::FetchFailed ? 1u : 0u);
+        if (meanwhile == Meanwhile::Stopped && audio->hasDevice()) {
+            EXPECT_EQ(Mix_Playing(0), 0);
+        }
+    }
+}
+
 // Background music loops sample-exactly. The disk driver records what the mixer plays; a
 // 0.1 s tone (a whole number of periods) looped for several rounds must show no silent
 // stretch at its loop points, where a streamed mp3 would leave about 44 ms of silence.

@@ -155,7 +155,9 @@ done
 tail -n +"$((lines + 1))" "$out/window.log" | grep -qF "picture 225x400 at 188,0 in a 600x400 window" ||
   fail "full screen did not end with F11"
 # Play at (0.5, 0.22) of the picture from its bottom: (112, 312) of 225 x 400, plus the band.
-# A game screen hides the home screen's banner: that line says the click started a game.
+# A game screen hides the home screen's banner: that line says the click started a game. The
+# home screen shows its banner once it is up (on a loaded machine the splash may still be).
+for _ in $(seq 1 100); do grep -qF "AdManager.showBannerAd" "$out/window.log" && break; sleep 0.1; done
 banners=$(grep -cF "AdManager.hideBannerAd" "$out/window.log" || true)
 xdotool mousemove --window "$wid" $((188 + 112)) 312 click 1
 for _ in $(seq 1 100); do

@@ -43,6 +43,12 @@ final class Engine {
      */
     static native boolean makeDialogOfGame(java.awt.Window dialog);
 
+    /**
+     * Sets the static String field awtAppClassName of AWT's toolkit class, which names the X11
+     * class of the windows it makes from then on. False when the class has no such field.
+     */
+    static native boolean setToolkitClassName(Class<?> toolkitClass, String name);
+
     /** The writable folder, ending in "/". */
     static native String writablePath();
 

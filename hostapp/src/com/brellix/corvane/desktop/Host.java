@@ -75,9 +75,9 @@ public final class Host {
     /**
      * Gives the host's own windows (its dialogs) the game window's X11 class "numbrook", name
      * and class alike, so a desktop groups them with the game and its menu entry. AWT takes the
-     * class from the program's main class and offers no setting for it; without the start
-     * script's --add-opens of sun.awt.X11 this logs one line and changes nothing. Starts the
-     * toolkit when it is not running yet.
+     * class from the program's main class and offers no setting for it, so the library sets
+     * the toolkit's field through JNI (an --add-opens of sun.awt.X11 instead would cost the
+     * JVM's start its archived module graph). Starts the toolkit when it is not running yet.
      */
     public static synchronized void nameToolkit() {
         if (toolkitNamed || java.awt.GraphicsEnvironment.isHeadless()) return;
@@ -85,10 +85,9 @@ public final class Host {
         try {
             java.awt.Toolkit toolkit = java.awt.Toolkit.getDefaultToolkit();
             if (!toolkit.getClass().getName().equals("sun.awt.X11.XToolkit")) return;
-            java.lang.reflect.Field name = toolkit.getClass().getDeclaredField("awtAppClassName");
-            name.setAccessible(true);
-            name.set(null, WINDOW_CLASS);
-        } catch (ReflectiveOperationException | RuntimeException | LinkageError e) {
+            if (!Engine.setToolkitClassName(toolkit.getClass(), WINDOW_CLASS))
+                warn("the host's windows keep AWT's class name: the toolkit has no awtAppClassName");
+        } catch (RuntimeException | LinkageError e) {
             warn("the host's windows keep AWT's class name: %s", e);
         }
     }

@@ -16,7 +16,10 @@ public final class Launcher {
 
     /** How long a signal's shutdown waits for the run to end (and save) before the JVM exits. */
     private static final long QUIT_WAIT_MS = 3000;
-    /** How long after the launch the host's windows get the game's class (Host.nameToolkit). */
+    /**
+     * How long after the launch the host's windows get the game's class (Host.nameToolkit),
+     * which starts AWT's toolkit.
+     */
     private static final long TOOLKIT_DELAY_MS = 500;
 
     private static final Object runLock = new Object();
@@ -26,9 +29,12 @@ public final class Launcher {
     public static void main(String[] args) {
         boolean headless = false;
         for (String arg : args) headless |= arg.equals("--headless");
+        // Read in every run, so the class-data archive (made by a headless run) holds the
+        // classes of the environment's reading too.
+        String display = java.lang.System.getenv("DISPLAY");
         if (headless) {
             java.lang.System.setProperty("java.awt.headless", "true");
-        } else if (isEmpty(java.lang.System.getenv("DISPLAY"))) {
+        } else if (isEmpty(display)) {
             java.lang.System.err.println("numbrook: no display to open the game's window on (DISPLAY is not set).");
             java.lang.System.err.println("numbrook: run it in a desktop session, or add --headless to run without a window.");
             java.lang.System.exit(1);
@@ -99,9 +105,10 @@ public final class Launcher {
 
     /** The game has launched (its writable folder is known). */
     static void onCreate() {
-        Notifications.start();
-        // Off the engine thread and after the first frames, so the start is not slowed.
-        Thread naming = new Thread(() -> {
+        // Off the engine thread, which draws the first frame meanwhile: the notifications'
+        // classes and file, and later AWT's toolkit.
+        Thread start = new Thread(() -> {
+            Notifications.start();
             try {
                 Thread.sleep(TOOLKIT_DELAY_MS);
             } catch (InterruptedException e) {
@@ -109,8 +116,8 @@ public final class Launcher {
             }
             Host.nameToolkit();
         }, "numbrook-toolkit");
-        naming.setDaemon(true);
-        naming.start();
+        start.setDaemon(true);
+        start.start();
     }
 
     /** The window was minimised, lost the focus or is closing. */

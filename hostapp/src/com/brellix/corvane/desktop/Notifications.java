@@ -43,12 +43,16 @@ public final class Notifications {
     private static final Object lock = new Object();
     private static List<Entry> entries; // guarded by lock; null until loaded
     private static Timer timer;
+    private static boolean stopped;     // guarded by lock; no start after the stop
     private static TrayIcon trayIcon;   // AWT event thread only
 
-    /** Starts the clock that shows due notifications (the game has started). */
+    /**
+     * Starts the clock that shows due notifications (the game has started). Nothing once
+     * stopped: the host starts it on a thread of its own, which may come after the run's end.
+     */
     public static void start() {
         synchronized (lock) {
-            if (timer != null) return;
+            if (timer != null || stopped) return;
             load();
             timer = new Timer("notifications", true);
             timer.schedule(new TimerTask() {
@@ -62,6 +66,7 @@ public final class Notifications {
 
     public static void stop() {
         synchronized (lock) {
+            stopped = true;
             if (timer != null) timer.cancel();
             timer = null;
         }
