@@ -201,9 +201,10 @@ bool Surface::openWindow(const std::string& title) {
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // The renderer SDL picks first is a GL one: a window made without the GL flag is made
     // again for it (a second X window, and its mapping). Only a software renderer asked for
-    // by name does without.
+    // by name, or a video driver without GL, does without.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (!driver || SDL_strcasecmp(driver, "software") != 0) flags |= SDL_WINDOW_OPENGL;
+    if ((!driver || SDL_strcasecmp(driver, "software") != 0) && !driverIs("dummy") && !driverIs("offscreen"))
+        flags |= SDL_WINDOW_OPENGL;
 #endif
     const char* shown = o.windowTitle.empty() ? title.c_str() : o.windowTitle.c_str();
     _window = SDL_CreateWindow(shown, x, y, w, h, flags);

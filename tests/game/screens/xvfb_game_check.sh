@@ -8,7 +8,8 @@
 # closing the window does) before the process ends; a close through the window manager too,
 # whose time to the end of the process is printed. Under a window manager (openbox, started
 # here): the window's class and title; a resized and a full-screen window draw the picture
-# scaled to fit, and a click on Play at its scaled place starts a game.
+# scaled to fit, and a click on Play at its scaled place starts a game. Without GL the native
+# launcher draws in software.
 #   xvfb_game_check.sh BUILD_DIR PROBE OUT_DIR
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
@@ -175,5 +176,13 @@ wait "$pid" 2>/dev/null || true
 # The size comes back at the next start, and the game adapts to it.
 grep -qE '^-?[0-9]+ -?[0-9]+ 600 400 0 360 640 100$' "$data/window.txt" || fail "window kept as: $(cat "$data/window.txt")"
 cat "$out/window.log" >>"$log"
+
+# 6. A display without GL (its driver cannot be loaded): the window is a plain one, drawn in
+#    software, and the game starts in it.
+rm -rf "$data"; mkdir -p "$data"
+SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1 "$native" --size 360x640 --data-dir "$data" --verbose --frames 30 \
+  >"$out/nogl.log" 2>&1 || fail "no start without GL: $(tail -3 "$out/nogl.log")"
+grep -qF "renderer software" "$out/nogl.log" || fail "without GL: $(grep -F "Surface:" "$out/nogl.log" | head -3)"
+grep -qF "first frame on screen" "$out/nogl.log" || fail "no first frame without GL"
 echo "played, saved with the back key, killed, and resumed on the board; SIGTERM, SIGINT, SIGHUP and a close saved the moves;"
-echo "the window has the game's class, title and icon, resizes and goes full screen with the picture scaled to fit"
+echo "the window has the game's class, title and icon, resizes and goes full screen with the picture scaled to fit; without GL it draws in software"
