@@ -48,6 +48,7 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& texRect, const 
     if (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
     SDL_Texture* tex = texture->getSdlTexture(_renderer);
     if (!tex) return;
+    SDL_SetTextureBlendMode(tex, texture->isOpaque() && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     AffineTransform t = _worldToPixel * world;
     float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
     float u0 = texRect.getMinX() / tw, u1 = texRect.getMaxX() / tw;

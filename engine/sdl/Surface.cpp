@@ -269,6 +269,7 @@ bool Surface::openWindow(const std::string& title) {
     if (SDL_GetRendererInfo(_sdlRenderer, &info) == 0)
         ENG_LOG(kTag, "window %dx%d on %s, renderer %s", w, h, SDL_GetCurrentVideoDriver(), info.name);
     _renderer.reset(new SdlRenderer(_sdlRenderer));
+    Texture::useRenderer(_sdlRenderer);
     _headless = false;
     _clearColor = Color4B(uint8_t((o.bandColor >> 16) & 0xff), uint8_t((o.bandColor >> 8) & 0xff),
                           uint8_t(o.bandColor & 0xff), 255);
@@ -296,6 +297,7 @@ bool Surface::openHeadless() {
         return false;
     }
     _renderer.reset(new SdlRenderer(_sdlRenderer));
+    Texture::useRenderer(_sdlRenderer);
     _headless = true;
     return true;
 }

@@ -1,5 +1,6 @@
 // A picture the renderer can draw: RGBA pixels kept in memory and uploaded to
-// the SDL renderer that first draws them.
+// the SDL renderer that first draws them (on a software renderer, a PNG's pixels are
+// those of its upload).
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -33,7 +34,10 @@ public:
 
     // Replaces the pixels (takes ownership); the next draw uploads them again.
     bool updateWithSurface(SDL_Surface* surface);
-    const SDL_Surface* getSurface() const { return _surface; }
+
+    // Every pixel fully opaque: drawn at full opacity, the picture is copied rather than
+    // blended (the same pixels, without the software renderer's blending pass).
+    bool isOpaque() const { return _opaque; }
 
     // Bilinear sampling (default) or nearest texel, for pixel art.
     void setLinearFilter(bool linear);
@@ -44,12 +48,20 @@ public:
     // NOTE: SDL frees a renderer's textures with it; call this before SDL_DestroyRenderer
     // so no Texture keeps a dangling handle.
     static void forgetRenderer(SDL_Renderer* renderer);
+    // The renderer that draws from now on. A software one takes a PNG that createWithFile
+    // decodes straight into its texture, whose pixels the picture then shares: one copy of
+    // them in memory, not two; the picture keeps the file's bytes and decodes them again
+    // should that renderer go. Until forgetRenderer.
+    static void useRenderer(SDL_Renderer* renderer);
 
 protected:
     Texture() = default;
     ~Texture() override;
 
 private:
+    static SDL_Surface* decode(const std::vector<uint8_t>& bytes, const std::string& path, std::string& error,
+                               SDL_Renderer* into, SDL_Texture*& upload);
+    void adoptUpload(SDL_Texture* upload, SDL_Renderer* renderer);
     void dropUpload();
 
     SDL_Surface* _surface = nullptr;
@@ -57,6 +69,11 @@ private:
     SDL_Renderer* _uploadedFor = nullptr;
     int _width = 0, _height = 0;
     bool _linear = true;
+    bool _opaque = false;
+    // A PNG's bytes while its pixels are those of the upload (_surface wraps them, or is null
+    // once the upload went).
+    std::vector<uint8_t> _encoded;
+    std::string _file; // where they came from, for the log
 };
 
 } // namespace eng

@@ -7,11 +7,13 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -85,6 +87,82 @@ TEST(Assets, EveryPictureExistsInEverySizeClassAtItsScale) {
       EXPECT_EQ(size.h, base.h * kScales[c]) << kClasses[c];
     }
   }
+}
+
+// The pixels of a picture as RGBA32 rows, empty when it cannot be loaded.
+std::vector<Uint8> rgbaPixels(const std::string& path, int& w, int& h) {
+  std::vector<Uint8> out;
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (raw) SDL_FreeSurface(raw);
+  if (!s) return out;
+  w = s->w;
+  h = s->h;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    out.insert(out.end(), row, row + 4 * s->w);
+  }
+  SDL_FreeSurface(s);
+  return out;
+}
+
+// A PNG's IHDR bit depth and colour type, and the filter byte of every row (inflated from
+// the IDAT chunks of a non-interlaced 8-bit picture); false when it cannot be read.
+bool pngRowFilters(const std::string& path, int& depth, int& colourType, std::vector<int>& filters) {
+  std::ifstream in(path, std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto be32 = [&](size_t at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(file.data() + at);
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+  };
+  if (file.size() < 33) return false;
+  const uint32_t width = be32(16), height = be32(20);
+  depth = static_cast<unsigned char>(file[24]);
+  colourType = static_cast<unsigned char>(file[25]);
+  std::string idat;
+  for (size_t at = 8; at + 12 <= file.size();) {
+    const uint32_t length = be32(at);
+    if (at + 12 + length > file.size()) return false;
+    if (file.compare(at + 4, 4, "IDAT") == 0) idat += file.substr(at + 8, length);
+    at += 12 + length;
+  }
+  const int channels[] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
+  if (depth != 8 || colourType > 6 || channels[colourType] == 0) return false;
+  const size_t stride = size_t(width) * channels[colourType] + 1;
+  std::vector<Bytef> raw(stride * height);
+  uLongf size = raw.size();
+  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(idat.data()), idat.size()) != Z_OK ||
+      size != raw.size())
+    return false;
+  filters.clear();
+  for (uint32_t y = 0; y < height; ++y) filters.push_back(raw[y * stride]);
+  return true;
+}
+
+TEST(Assets, SplashIsStoredForQuickDecodingWithTheRenderedPixels) {
+  ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+  const char* const classes[] = {"small", "medium", "large"};
+  for (const char* c : classes) {
+    SCOPED_TRACE(c);
+    const std::string stored = assetPath(std::string("images-") + c + "/Default.png");
+    int depth = 0, colourType = 0;
+    std::vector<int> filters;
+    ASSERT_TRUE(pngRowFilters(stored, depth, colourType, filters));
+    EXPECT_EQ(depth, 8);
+    EXPECT_EQ(colourType, 6) << "RGBA: nothing to add when decoding";
+    EXPECT_EQ(std::count(filters.begin(), filters.end(), 0), std::ptrdiff_t(filters.size()))
+        << "every row unfiltered";
+    int w = 0, h = 0, renderedW = 0, renderedH = 0;
+    const std::vector<Uint8> pixels = rgbaPixels(stored, w, h);
+    const std::vector<Uint8> rendered =
+        rgbaPixels(std::string(NB_BINARY_DIR) + "/asset-work/png/Default-" + c + ".png", renderedW, renderedH);
+    ASSERT_FALSE(pixels.empty()) << IMG_GetError();
+    ASSERT_FALSE(rendered.empty()) << IMG_GetError();
+    EXPECT_EQ(w, renderedW);
+    EXPECT_EQ(h, renderedH);
+    EXPECT_TRUE(pixels == rendered) << "the stored splash differs from rsvg-convert's";
+  }
+  IMG_Quit();
 }
 
 TEST(Assets, TileFitsTheCellStepAndBoardHoldsFourCells) {

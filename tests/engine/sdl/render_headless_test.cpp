@@ -33,6 +33,18 @@ protected:
         scene->addChild(s);
         return s;
     }
+    // Whether the frame's bottom-left `pic->w` x `pic->h` pixels are exactly those of `pic`.
+    bool framesPicture(const SDL_Surface* pic) const {
+        for (int y = 0; y < pic->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(pic->pixels) + y * pic->pitch;
+            for (int x = 0; x < pic->w; ++x) {
+                const Rgba p = at(x, height - pic->h + y);
+                const uint8_t* q = row + 4 * x;
+                if (p.r != q[0] || p.g != q[1] || p.b != q[2] || p.a != q[3]) return false;
+            }
+        }
+        return true;
+    }
 };
 
 TEST_F(RenderTest, RotatedTintedSpriteCoversADiamondOverTheColourLayer) {
@@ -202,6 +214,129 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
     EXPECT_TRUE(nbtest::near(px(40, 20), {10, 200, 30, 255}, 0));
     EXPECT_TRUE(nbtest::near(px(4, 4), {250, 250, 250, 255}, 0)) << px(4, 4);
     SDL_FreeSurface(rgba);
+}
+
+// A picture whose pixels vary everywhere (so bilinear sampling shows), fully opaque; `clearPixel`
+// makes one pixel transparent.
+SDL_Surface* patterned(int w, int h, int clearX = -1, int clearY = -1) {
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(pic->pixels) + y * pic->pitch;
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = row + 4 * x;
+            p[0] = uint8_t(x * 37 + y * 11);
+            p[1] = uint8_t(x * 5 + y * 53);
+            p[2] = uint8_t((x ^ y) * 29);
+            p[3] = x == clearX && y == clearY ? 0 : 255;
+        }
+    }
+    return pic;
+}
+
+TEST(TextureOpacity, OnlyAPictureWithNoTranslucentPixelIsOpaque) {
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 10, 20, 30));
+    SDL_Surface* halfAlpha = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(halfAlpha, nullptr, SDL_MapRGBA(halfAlpha->format, 255, 255, 255, 254));
+    struct Case {
+        SDL_Surface* surface;
+        bool opaque;
+        const char* what;
+    } cases[] = {
+        {patterned(7, 5), true, "every alpha 255"},
+        {patterned(7, 5, 6, 4), false, "the last pixel transparent"},
+        {patterned(7, 5, 0, 0), false, "the first pixel transparent"},
+        {halfAlpha, false, "every alpha 254"},
+        {rgb, true, "no alpha channel"},
+    };
+    for (const Case& c : cases) {
+        eng::Texture* t = eng::Texture::createWithSurface(c.surface);
+        ASSERT_NE(t, nullptr) << c.what;
+        EXPECT_EQ(t->isOpaque(), c.opaque) << c.what;
+        // New pixels decide again.
+        ASSERT_TRUE(t->updateWithSurface(patterned(3, 3, c.opaque ? 1 : -1, 1)));
+        EXPECT_EQ(t->isOpaque(), !c.opaque) << c.what << ", updated";
+    }
+    eng::AutoreleasePool::getInstance()->drain();
+}
+
+TEST_F(RenderTest, ScaledOpaquePictureLooksExactlyAsBlendingItWould) {
+    openSurface(200, 100);
+    eng::Scene* scene = runScene(eng::Color4B(40, 80, 120, 255));
+    // The same pixels twice; the second picture has one transparent pixel outside the part
+    // drawn, so it is blended and the first is copied.
+    const eng::Rect part(0, 0, 30, 20);
+    eng::Texture* copied = eng::Texture::createWithSurface(patterned(30, 40));
+    eng::Texture* blended = eng::Texture::createWithSurface(patterned(30, 40, 29, 39));
+    ASSERT_TRUE(copied->isOpaque());
+    ASSERT_FALSE(blended->isOpaque());
+    eng::Sprite* left = eng::Sprite::createWithTexture(copied, part);
+    eng::Sprite* right = eng::Sprite::createWithTexture(blended, part);
+    left->setPosition(50, 50);
+    right->setPosition(150, 50); // 100 pixels on: the same sampling
+    for (eng::Sprite* s : {left, right}) {
+        s->setScaleX(2.25f);
+        s->setScaleY(1.7f);
+        s->setColor({255, 200, 100}); // tinted as well
+        scene->addChild(s);
+    }
+    drawFrame();
+    int differing = 0, painted = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const Rgba a = at(x, y), b = at(x + 100, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ++differing;
+            if (!nbtest::near(a, {40, 80, 120, 255}, 0)) ++painted;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(painted, 60 * 30) << "the pictures were not drawn";
+    // At half opacity the opaque picture blends over the background like any other.
+    left->setOpacity(128);
+    right->setOpacity(128);
+    drawFrame();
+    EXPECT_TRUE(nbtest::near(at(50, 50), at(150, 50), 0)) << at(50, 50) << " vs " << at(150, 50);
+    EXPECT_FALSE(nbtest::near(at(50, 50), {40, 80, 120, 255}, 3)) << "nothing drawn at half opacity";
+}
+
+TEST_F(RenderTest, PngFileDrawsItsPixelsOnTheRendererAndOnTheNextOne) {
+    const std::string file = nbtest::scratchDir() + "/picture.png";
+    SDL_Surface* pic = patterned(24, 16);
+    ASSERT_EQ(IMG_SavePNG(pic, file.c_str()), 0) << IMG_GetError();
+    // A software renderer takes the decoded pixels straight into its texture; a renderer that
+    // comes after gets them decoded again, into its texture or the picture's own pixels.
+    struct Case {
+        bool intoFirst, intoNext;
+        const char* what;
+    } cases[] = {
+        {true, true, "into both renderers' textures"},
+        {true, false, "into the first renderer's texture, then the picture's own pixels"},
+        {false, false, "the picture's own pixels throughout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openSurface(60, 40);
+        if (!c.intoFirst) eng::Texture::useRenderer(nullptr);
+        eng::Texture* texture = eng::Texture::createWithFile(file);
+        ASSERT_NE(texture, nullptr);
+        texture->retain(); // outlives the surface
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                nbtest::releaseEngine(surface);
+                openSurface(60, 40);
+                if (!c.intoNext) eng::Texture::useRenderer(nullptr);
+            }
+            eng::Scene* scene = runScene(eng::Color4B(0, 0, 0, 255));
+            eng::Sprite* sprite = eng::Sprite::createWithTexture(texture);
+            sprite->setPosition(12, 8); // the bottom-left 24 x 16 pixels, one texel each
+            scene->addChild(sprite);
+            drawFrame();
+            EXPECT_TRUE(framesPicture(pic)) << (round ? "on the next renderer" : "on the first renderer");
+        }
+        texture->release();
+        nbtest::releaseEngine(surface);
+    }
+    SDL_FreeSurface(pic);
 }
 
 } // namespace
