@@ -16,7 +16,11 @@ const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) { resetWorldToPixel(); }
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    SDL_RendererInfo info{};
+    _copyOpaque = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    resetWorldToPixel();
+}
 
 void SdlRenderer::resetWorldToPixel() {
     _worldToPixel = AffineTransform{1, 0, 0, -1, 0, float(getOutputHeight())};
@@ -48,7 +52,8 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& texRect, const 
     if (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
     SDL_Texture* tex = texture->getSdlTexture(_renderer);
     if (!tex) return;
-    SDL_SetTextureBlendMode(tex, texture->isOpaque() && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, _copyOpaque && texture->isOpaque() && color.a == 255 ? SDL_BLENDMODE_NONE
+                                                                                     : SDL_BLENDMODE_BLEND);
     AffineTransform t = _worldToPixel * world;
     float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
     float u0 = texRect.getMinX() / tw, u1 = texRect.getMaxX() / tw;

@@ -47,6 +47,9 @@ private:
     SDL_Renderer* _renderer;
     AffineTransform _worldToPixel;
     unsigned _quads = 0;
+    // Software drawing copies an opaque picture rather than blending it. A GPU blends at no
+    // cost, where each change of blend mode between quads would be one more state change.
+    bool _copyOpaque = false;
 };
 
 } // namespace eng
