@@ -10,6 +10,13 @@
 
 namespace {
 
+// A preparation on a thread of its own, which then frees its SDL error text as a thread SDL
+// made would (the dummy driver has no GL library, so the preparation sets one).
+void prepareOnThisThread() {
+    eng::prepareDisplay();
+    SDL_TLSCleanup();
+}
+
 class PreparedDisplayTest : public nbtest::HeadlessFixture {
 protected:
     void openWindow(bool headless = false) {
@@ -22,7 +29,7 @@ protected:
 };
 
 TEST_F(PreparedDisplayTest, WindowTakesOverTheVideoStartedAhead) {
-    std::thread(eng::prepareDisplay).join();
+    std::thread(prepareOnThisThread).join();
     ASSERT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the preparation started no video";
     openWindow();
     ASSERT_NE(surface->getWindow(), nullptr);
@@ -32,7 +39,7 @@ TEST_F(PreparedDisplayTest, WindowTakesOverTheVideoStartedAhead) {
 }
 
 TEST_F(PreparedDisplayTest, HeadlessSurfaceAfterAPreparationEndsItsStartToo) {
-    std::thread(eng::prepareDisplay).join();
+    std::thread(prepareOnThisThread).join();
     openWindow(true);
     EXPECT_TRUE(surface->isHeadless());
     nbtest::releaseEngine(surface);
@@ -41,7 +48,7 @@ TEST_F(PreparedDisplayTest, HeadlessSurfaceAfterAPreparationEndsItsStartToo) {
 
 TEST_F(PreparedDisplayTest, PreparationRacingTheWindowLeavesOneStart) {
     // Whichever comes first, the window opens and owns the only start of the video.
-    std::thread preparing(eng::prepareDisplay);
+    std::thread preparing(prepareOnThisThread);
     openWindow();
     preparing.join();
     ASSERT_NE(surface->getWindow(), nullptr);
@@ -52,7 +59,7 @@ TEST_F(PreparedDisplayTest, PreparationRacingTheWindowLeavesOneStart) {
 TEST_F(PreparedDisplayTest, PreparationAfterTheWindowDoesNothing) {
     openWindow();
     nbtest::releaseEngine(surface);
-    std::thread(eng::prepareDisplay).join();
+    std::thread(prepareOnThisThread).join();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     const eng::PreparedDisplay left = eng::takePreparedDisplay();
     EXPECT_FALSE(left.video);
