@@ -268,8 +268,7 @@ bool Surface::openWindow(const std::string& title) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_sdlRenderer, &info) == 0)
         ENG_LOG(kTag, "window %dx%d on %s, renderer %s", w, h, SDL_GetCurrentVideoDriver(), info.name);
-    _renderer.reset(new SdlRenderer(_sdlRenderer));
-    Texture::useRenderer(_sdlRenderer);
+    drawWith(_sdlRenderer);
     _headless = false;
     _clearColor = Color4B(uint8_t((o.bandColor >> 16) & 0xff), uint8_t((o.bandColor >> 8) & 0xff),
                           uint8_t(o.bandColor & 0xff), 255);
@@ -296,8 +295,7 @@ bool Surface::openHeadless() {
         _target = nullptr;
         return false;
     }
-    _renderer.reset(new SdlRenderer(_sdlRenderer));
-    Texture::useRenderer(_sdlRenderer);
+    drawWith(_sdlRenderer);
     _headless = true;
     return true;
 }
@@ -314,6 +312,11 @@ Surface::~Surface() {
     if (_target) SDL_FreeSurface(_target);
     if (_window) SDL_DestroyWindow(_window);
     stopVideo();
+}
+
+void Surface::drawWith(SDL_Renderer* renderer) {
+    _renderer.reset(new SdlRenderer(renderer));
+    Texture::useRenderer(renderer);
 }
 
 void Surface::stopVideo() {

@@ -103,6 +103,7 @@ private:
     bool openWindow(const std::string& title);
     bool openHeadless();
     void stopVideo(); // the video subsystem (and a GL load taken over) released
+    void drawWith(SDL_Renderer* renderer); // the engine's renderer over it; textures told
     void handleEvent(const SDL_Event& event);
     Size sdlWindowSize() const;
     void noteWindowPlacement();
